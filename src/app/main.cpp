@@ -1,0 +1,2 @@
+// SCAFFOLD: replaced by the host owner.
+int main() { return 0; }

@@ -1,0 +1,38 @@
+#pragma once
+// What to paint, in order, in canvas units (origin at the canvas centre, y up).
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Node;
+
+struct DrawItem {
+    enum class Kind { Sprite, Text } kind = Kind::Sprite;
+    const Node* node = nullptr;
+    // Node space (origin at the pivot) to canvas: canvas = m * p + t.
+    float m[2][2] = {{1, 0}, {0, 1}};
+    Vec2 t;
+    Vec2 rectMin;  // the node's rectangle in its own space
+    Vec2 size;
+    std::string sprite;
+    Color color;  // alpha already multiplied by nothing else: the image's own colour
+    float fill = 1;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool preserveAspect = false;
+    const Text* text = nullptr;
+    bool pressed = false;  // a button held down
+    bool clipped = false;
+    Vec2 clipMin, clipMax;  // canvas-space box (masks are axis-aligned)
+};
+
+struct DrawList {
+    std::vector<DrawItem> items;
+};
+
+void buildDrawList(const Node& root, DrawList& out);
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/event.h"
+
+#include "engine/behaviour.h"
+#include "engine/node.h"
+
+namespace engine {
+
+bool isLive(const Behaviour* b) {
+    if (!b) return false;
+    return !b->node().markedForDestroy();
+}
+
+void Event::add(const Behaviour* owner, Fn fn) { listeners_.push_back({owner != nullptr, Ref<const Behaviour>(owner), std::move(fn)}); }
+
+void Event::add(const Behaviour* owner, std::function<void()> fn) {
+    add(owner, Fn([fn = std::move(fn)](const Value&) { fn(); }));
+}
+
+void Event::invoke(const Value& arg) const {
+    // A listener may add or remove listeners of this very event.
+    auto snapshot = listeners_;
+    for (auto& l : snapshot) {
+        if (l.owned && !isLive(l.owner.get())) continue;
+        l.fn(arg);
+    }
+}
+
+}  // namespace engine

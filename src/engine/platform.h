@@ -1,0 +1,151 @@
+#pragma once
+// What the engine and the game need of the outside world. The platform
+// layer fills these in (window, headless host, browser).
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Game assets by relative path under assets/ (templates, texts, catalogue).
+class Resources {
+public:
+    virtual ~Resources() = default;
+    virtual std::optional<std::string> readText(const std::string& path) = 0;
+};
+
+// Persistent integers. A write is durable when set() returns.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual std::optional<int32_t> get(const std::string& key) = 0;
+    virtual void set(const std::string& key, int32_t value) = 0;
+    virtual std::vector<std::pair<std::string, int32_t>> all() = 0;  // sorted by key
+    int32_t getOr(const std::string& key, int32_t fallback) { return get(key).value_or(fallback); }
+};
+
+// Sound out. A channel is one playing clip; volumes are 0..1.
+class AudioOut {
+public:
+    virtual ~AudioOut() = default;
+    virtual int play(const std::string& clip, bool loop, float volume) = 0;  // channel, or -1
+    virtual void stop(int channel) = 0;
+    virtual void setVolume(int channel, float volume) = 0;
+};
+
+enum class HapticKind { Selection, LightImpact, MediumImpact, HeavyImpact, Success, Warning, Failure };
+
+class HapticOut {
+public:
+    virtual ~HapticOut() = default;
+    virtual void pulse(HapticKind kind) = 0;
+};
+
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void info(const std::string& line) = 0;
+    virtual void error(const std::string& line) = 0;
+};
+
+struct LocalDate {
+    int year = 2000, month = 1, day = 1;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual LocalDate today() = 0;
+};
+
+// The device: its language, where the game may keep files.
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    virtual std::string language() = 0;  // an English language name: "English", "Chinese", "German", ... or "Unknown"
+    virtual std::string dataFolder() = 0;
+};
+
+// An XML document with element, attribute and child selection.
+class XmlNode {
+public:
+    virtual ~XmlNode() = default;
+    virtual bool isElement() const = 0;
+    virtual std::string name() const = 0;
+    virtual std::optional<std::string> attribute(const std::string& name) const = 0;
+    virtual std::vector<std::unique_ptr<XmlNode>> children() const = 0;  // every child node, comments included
+};
+
+class XmlDocument {
+public:
+    virtual ~XmlDocument() = default;
+    virtual bool parse(const std::string& text, std::string* error) = 0;
+    virtual bool parseFile(const std::string& path, std::string* error) = 0;
+    // The first node that the XPath expression selects; nullptr when none.
+    virtual std::unique_ptr<XmlNode> select(const std::string& xpath) const = 0;
+};
+
+class XmlFactory {
+public:
+    virtual ~XmlFactory() = default;
+    virtual std::unique_ptr<XmlDocument> newDocument() = 0;
+};
+
+// The publisher's ad network. Listener callbacks and the init actions must be
+// delivered on the main thread, between frames (Scene::post).
+struct RewardedVideoListener {
+    std::function<void(const std::string& entry)> started, clicked, closed, completed;
+    std::function<void(const std::string& entry, int code, const std::string& msg)> playbackError;
+};
+struct InterstitialListener {
+    std::function<void(const std::string& entry)> shown, clicked, dismissed;
+};
+struct NativeAdListener {
+    std::function<void(const std::string& entry)> shown, dismissed, clicked;
+};
+enum class BannerPosition { BottomCenter = 0, TopCenter = 1 };
+
+class AdNetwork {
+public:
+    virtual ~AdNetwork() = default;
+    virtual void initialise(const std::string& contentVersion, std::function<void()> onSuccess,
+                            std::function<void(const std::string& error)> onFailure) = 0;
+    virtual void setRewardedVideoListener(RewardedVideoListener l) = 0;
+    virtual void setInterstitialListener(InterstitialListener l) = 0;
+    virtual void setNativeAdListener(NativeAdListener l) = 0;
+    virtual bool isRewardedVideoReady(const std::string& entry) = 0;
+    virtual void showRewardedVideo(const std::string& entry) = 0;
+    virtual bool isInterstitialReady(const std::string& entry) = 0;
+    virtual void showInterstitial(const std::string& entry) = 0;
+    virtual void showBanner(BannerPosition position) = 0;
+    virtual void dismissBanner() = 0;
+    virtual void setInGameParametersListener(std::function<void(const std::map<std::string, std::string>&)> l) = 0;
+    // Called once per host frame with unscaled seconds, so overlays can run on real time.
+    virtual void tick(float /*unscaledSeconds*/) {}
+};
+
+// 2D physics (ray casts, box colliders, rigid bodies).
+class Physics {
+public:
+    virtual ~Physics() = default;
+    virtual void step(float seconds) = 0;
+};
+
+struct Platform {
+    Resources* resources = nullptr;
+    KeyValueStore* store = nullptr;
+    AudioOut* audio = nullptr;
+    HapticOut* haptics = nullptr;
+    Log* log = nullptr;
+    Clock* clock = nullptr;
+    SystemInfo* system = nullptr;
+    XmlFactory* xml = nullptr;
+    AdNetwork* ads = nullptr;
+    Physics* physics = nullptr;
+};
+
+}  // namespace engine
