@@ -25,6 +25,15 @@ namespace engine {
 class Node;
 class Template;
 
+// A reference to a template asset; empty (get() == nullptr) when the file
+// does not exist yet, so a slot can name the file it will have.
+struct TemplateRef {
+    std::string path;
+    const Template* tpl = nullptr;
+    const Template* get() const { return tpl; }
+    explicit operator bool() const { return tpl != nullptr; }
+};
+
 // Enums set by name in templates: specialise with the names in value order.
 template <class E> struct EnumNames;
 #define ENGINE_ENUM_NAMES(E, ...)                                              \
@@ -41,7 +50,7 @@ Component* componentOf(const Node& node, ComponentKind k);
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 struct FieldValue {
-    std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Node*, Component*, Behaviour*, const Template*, FieldList> v;
+    std::variant<bool, int, float, std::string, Vec2, Vec3, Color, Node*, Component*, Behaviour*, TemplateRef, FieldList> v;
 };
 
 struct FieldType {
@@ -121,9 +130,9 @@ template <> struct FieldTraits<Node*> {
     static FieldType type() { return FieldType(FieldKind::Node); }
     static Node* get(const FieldValue& v) { return std::get<Node*>(v.v); }
 };
-template <> struct FieldTraits<const Template*> {
+template <> struct FieldTraits<TemplateRef> {
     static FieldType type() { return FieldType(FieldKind::Template); }
-    static const Template* get(const FieldValue& v) { return std::get<const Template*>(v.v); }
+    static TemplateRef get(const FieldValue& v) { return std::get<TemplateRef>(v.v); }
 };
 
 template <class C> constexpr ComponentKind componentKindOf();
