@@ -123,6 +123,7 @@ public:
 class AudioSource : public Component {
 public:
     using Component::Component;
+    ~AudioSource() override;  // stops its channel
     std::string clip;
     bool loop = false;
     bool playOnCreate = false;
