@@ -128,7 +128,7 @@ void AudioSource::play() {
     stop();
     AudioOut* out = audioOf(*this);
     if (!out || clip.empty()) return;
-    channel_ = out->play(clip, loop, volume);
+    channel_ = out->play(clip, loop, unitClamp(volume));
     playing_ = channel_ >= 0;
 }
 

@@ -1,5 +1,128 @@
-// SCAFFOLD: replaced by the draw-list owner.
 #include "engine/drawlist.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "engine/node.h"
+
 namespace engine {
-void buildDrawList(const Node&, DrawList& out) { out.items.clear(); }
+
+namespace {
+
+struct Box {
+    Vec2 min, max;
+    bool empty() const { return !(min.x < max.x && min.y < max.y); }
+    bool overlaps(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y; }
+    Box intersect(const Box& o) const {
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)}, {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+    }
+};
+
+// The canvas-space bounding box of a node's rectangle under its world matrix.
+Box canvasBox(const Node& n, const Affine& world) {
+    Vec2 lo = n.rectMin(), hi = lo + n.size();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Box box{{inf, inf}, {-inf, -inf}};
+    for (Vec2 c : {lo, Vec2{hi.x, lo.y}, Vec2{lo.x, hi.y}, hi}) {
+        Vec2 p{world.m[0][0] * c.x + world.m[0][1] * c.y + world.t.x, world.m[1][0] * c.x + world.m[1][1] * c.y + world.t.y};
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    return box;
+}
+
+struct Clip {
+    bool on = false;
+    Box box;
+};
+
+class Builder {
+public:
+    explicit Builder(std::vector<DrawItem>& items) : items_(items) {}
+    // Drops the slots this frame did not use; the capacity stays.
+    void finish() { items_.resize(used_); }
+
+    void visit(const Node& n, const Affine& world, const Clip& clip) {
+        const Mask* mask = n.mask() && n.mask()->enabled() ? n.mask() : nullptr;
+        bool needBox = clip.on || mask;
+        Box box = needBox ? canvasBox(n, world) : Box{};
+        bool visible = !clip.on || box.overlaps(clip.box);
+
+        if (visible) {
+            const Image* img = n.image();
+            if (img && img->enabled() && !img->sprite.empty() && img->color.a > 0 && (!mask || mask->showGraphic)) {
+                DrawItem& it = next(DrawItem::Kind::Sprite, n, world, clip);
+                it.sprite.assign(img->sprite);
+                it.color = img->color;
+                it.fill = img->fillAmount;
+                it.fillMethod = img->fillMethod;
+                it.preserveAspect = img->preserveAspect;
+            }
+            const Text* txt = n.text();
+            if (txt && txt->enabled() && !txt->text.empty()) {
+                DrawItem& it = next(DrawItem::Kind::Text, n, world, clip);
+                it.color = txt->color;
+                it.text = txt;
+            }
+        }
+
+        Clip inner = clip;
+        if (mask) inner = {true, clip.on ? clip.box.intersect(box) : box};
+        if (inner.on && inner.box.empty()) return;  // nothing below can show
+        for (int i = 0; i < n.childCount(); ++i) {
+            const Node& c = *n.child(i);
+            if (!c.activeSelf() || c.markedForDestroy()) continue;
+            visit(c, world * c.localMatrix(), inner);
+        }
+    }
+
+private:
+    // The next item, reusing a slot from an earlier frame (and its sprite
+    // string's storage) when there is one.
+    DrawItem& next(DrawItem::Kind kind, const Node& n, const Affine& world, const Clip& clip) {
+        if (used_ == items_.size()) items_.emplace_back();
+        DrawItem& it = items_[used_++];
+        std::string keep = std::move(it.sprite);
+        it = DrawItem{};
+        keep.clear();
+        it.sprite = std::move(keep);
+        it.kind = kind;
+        it.node = &n;
+        it.m[0][0] = world.m[0][0];
+        it.m[0][1] = world.m[0][1];
+        it.m[1][0] = world.m[1][0];
+        it.m[1][1] = world.m[1][1];
+        it.t = world.t.xy();
+        it.rectMin = n.rectMin();
+        it.size = n.size();
+        it.pressed = n.button() && n.button()->pressed;
+        it.clipped = clip.on;
+        if (clip.on) {
+            it.clipMin = clip.box.min;
+            it.clipMax = clip.box.max;
+        }
+        return it;
+    }
+
+    std::vector<DrawItem>& items_;
+    size_t used_ = 0;
+};
+
+}  // namespace
+
+void buildDrawList(const Node& root, DrawList& out) {
+    Builder build(out.items);
+    // Masks above a subtree's root still clip it.
+    Clip clip;
+    for (const Node* a = root.parent(); a; a = a->parent()) {
+        if (!a->mask() || !a->mask()->enabled()) continue;
+        Box box = canvasBox(*a, a->worldMatrix());
+        clip = {true, clip.on ? clip.box.intersect(box) : box};
+    }
+    bool shows = root.activeInHierarchy() && !root.markedForDestroy() && !(clip.on && clip.box.empty());
+    if (shows) build.visit(root, root.worldMatrix(), clip);
+    build.finish();
+}
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/value.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct GestureTuning {
     static constexpr float kSwipeMinDistance = 40;  // reference units for a swipe
     static constexpr float kSwipeMaxTime = 0.6f;    // seconds from press for a once-at-release swipe
     static constexpr float kSwipeStepDistance = 8;  // reference units per continuous report
+    static constexpr float kWheelPinchSpan = 200;   // finger distance in pixels one wheel step is measured against
 };
 
 class Input {
@@ -60,38 +62,59 @@ private:
         float amount = 0;
         std::string key;
     };
+    // One finger from press to release. Receivers are found once, at the
+    // press, along the path from the hit node up to the root; each is a Ref,
+    // so a receiver that dies simply stops getting reports.
     struct Touch {
         int id = 0;
-        Vec2 start, last, pos;
-        float startTime = 0, lastReportTime = 0, lastSwipeTime = 0;
-        Vec2 lastSwipePos;
-        Ref<Node> hit;          // topmost touch target under the press
-        Ref<Node> dragNode;     // receiver of the drag, once dragging
-        Ref<Node> clickNode;    // nearest node that takes the click
-        Ref<Node> swipeNode;    // nearest swipe handle or trigger with swipes
-        Ref<Node> pinchNode;    // nearest pinch handle
-        bool dragging = false;
-        bool dragByScroll = false;
-        bool dragEnded = false;
-        bool swipeReported = false;
+        Vec2 start, pos;       // screen pixels
+        float startTime = 0;   // game time of the press
+        std::vector<Ref<Node>> path;  // the hit node and its ancestors, nearest first
+        Ref<Node> clickNode;   // nearest button or tap handle
+        Ref<Node> dragNode;    // nearest drag handle or scroll view
+        Ref<Node> swipeNode;   // nearest swipe handle or trigger with swipes
+        Ref<Node> pinchNode;   // nearest pinch handle
+        Ref<Node> hover;       // the trigger node the finger is over (enter / exit)
+        bool moved = false;    // past the drag threshold: no click any more
+        bool dragging = false; // the drag receiver took this finger
+        Vec2 stepPos;          // where the previous drag step was
+        float stepTime = 0;
+        Vec2 swipePos;         // where the previous continuous swipe report was
+        float swipeTime = 0;
+        // The finger's movement since `from` and the direction of `heading`.
+        Gesture report(Vec2 from, float fromTime, float now, Vec2 heading) const;
     };
-    void handleDown(Scene& scene, const Raw& r);
-    void handleMove(Scene& scene, const Raw& r);
-    void handleUp(Scene& scene, const Raw& r);
-    void handleWheel(Scene& scene, const Raw& r);
-    void pinchStep(Scene& scene);
+    Touch* find(int id);
+    void handleDown(Scene& scene, int id, Vec2 pos);
+    void moveTo(Scene& scene, Touch& t, Vec2 pos);
+    void handleUp(Scene& scene, Touch& t, Vec2 pos);
+    void handleWheel(Scene& scene, Vec2 pos, float delta);
+    void startDrag(Touch& t, const Gesture& g);
+    void dragStep(Touch& t, const Gesture& g);
+    void endDrag(Touch& t, const Gesture& g);
+    void continuousSwipe(Scene& scene, Touch& t);
+    void releaseSwipe(Scene& scene, Touch& t, const Gesture& g);
+    void releaseClick(Touch& t, Node* releaseHit, const Gesture& g);
+    void updateHover(Touch& t, Node* hitNow, const Gesture& g);
+    void setPressed(Touch& t, bool on);
+    void rebasePinch();
+    void twoFingerPinch();
+    void pinchStep(Node* target, const Pinch& p, float ratio);
+    void reset();
 
     std::vector<Raw> queue_;
-    std::vector<Touch> touches_;
+    std::vector<Touch> touches_;  // in press order; the first two pinch
     std::vector<std::string> keysThisFrame_;
     int primaryId_ = -1;
     Vec2 primaryPos_;
     bool downThisFrame_ = false, upThisFrame_ = false, held_ = false;
     Vec3 acceleration_{0, 0, -1};
-    float lastPinchDistance_ = -1;
+    float lastPinchDistance_ = -1;  // pixels between the first two fingers; < 0 with fewer than two
+    bool processing_ = false, clearPending_ = false;
 };
 
-// The topmost active, enabled touch-target image under a screen point, as drawn.
+// The topmost active, enabled touch-target image under a world point, as drawn
+// (rotated, mirrored, scaled) and clipped by the masks above it.
 Node* hitTest(const Node& root, Vec2 worldPoint);
 
 }  // namespace engine

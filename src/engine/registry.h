@@ -58,6 +58,7 @@ struct FieldType {
     FieldKind kind;
     ComponentKind component = ComponentKind::Image;    // for Component
     std::type_index behaviourType = typeid(void);      // for Behaviour
+    bool (*isBehaviourType)(const Behaviour&) = nullptr;  // for Behaviour: whether b has behaviourType (or derives)
     std::vector<std::string> enumNames;                // for Enum
     std::shared_ptr<FieldType> element;                // for List
 };
@@ -162,6 +163,7 @@ template <class B> struct FieldTraits<B*, std::enable_if_t<std::is_base_of_v<Beh
     static FieldType type() {
         FieldType t(FieldKind::Behaviour);
         t.behaviourType = typeid(B);
+        t.isBehaviourType = [](const Behaviour& b) { return dynamic_cast<const B*>(&b) != nullptr; };
         return t;
     }
     static B* get(const FieldValue& v) { return dynamic_cast<B*>(std::get<Behaviour*>(v.v)); }

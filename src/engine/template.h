@@ -43,12 +43,15 @@ public:
     // ("file: node path: what is wrong") when it cannot be used.
     const Template* load(const std::string& path, std::string* error);
     bool exists(const std::string& path);
+    // True while the file's own load is under way (includes refer back to it).
+    bool isLoading(const std::string& path) const { return loading_.count(path) > 0; }
     SpriteNames& sprites() { return sprites_; }
 
 private:
     Resources& res_;
     SpriteNames sprites_;
     bool spritesLoaded_ = false;
+    std::string spriteError_;  // a broken catalogue fails every load
     std::map<std::string, std::unique_ptr<Template>> cache_;
     std::set<std::string> loading_;  // include cycles
 };

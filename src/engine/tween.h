@@ -2,6 +2,7 @@
 // Tweens: a value moved from where it is when the tween starts (after its
 // delay) to a target over a duration on game time. A tween on a node dies
 // with the node; its completion runs only while its owner lives.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -94,11 +95,14 @@ public:
     void killTarget(const Node* n, bool complete);
     void clear();
     size_t count() const;
+    // Seeds for shakes: the same run of tweens shakes the same way every run.
+    std::uint32_t nextSeed() { return seed_++; }
 
 private:
     std::vector<std::shared_ptr<Tween>> live_;
     std::vector<std::shared_ptr<Tween>> adding_;
     bool updating_ = false;
+    std::uint32_t seed_ = 1;
 };
 
 }  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line. The game keeps its own settings in the store;
+// these options only choose how the host runs it.
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct PlayTarget {
+    std::string world;  // a world's name: Sara, Underground or UnderSea
+    int level = 1;
+};
+
+struct AppOptions {
+    bool headless = false;
+    std::string screenshotFile;   // --screenshot: render offscreen into this PNG
+    std::optional<int> frames;    // frames to run (after the script, if any)
+    std::string storePath;        // empty: the data folder's progress store
+    std::string scriptFile;
+    bool dump = false;
+    bool noAds = false;
+    std::optional<PlayTarget> play;
+    bool autoplay = false;
+    bool autoplayLose = false;    // --autoplay lose: play each level's losing line
+    bool help = false;
+
+    int framesOr(int fallback) const { return frames.value_or(fallback); }
+};
+
+// False with a one-line reason for a bad command line.
+bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::string* error);
+void printUsage(std::ostream& out);

@@ -1,0 +1,213 @@
+#include "app/window_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <memory>
+
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/host_services.h"
+#include "platform/host/script.h"
+#include "platform/sdl/art.h"
+#include "platform/sdl/audio_out.h"
+#include "platform/sdl/haptics.h"
+#include "platform/sdl/input_mapper.h"
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/renderer.h"
+
+namespace {
+
+using platform::sdl::InputMapper;
+
+constexpr int kScreenshotFrames = 30;
+constexpr float kLongestStep = 0.1f;  // a stall must not teleport tweens
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
+
+// Exit codes, as the headless host has them.
+constexpr int kDone = 0, kCannotRun = 1, kBadOption = 2, kScriptFailed = 3;
+
+int refuse(const std::string& why, int code = kCannotRun) {
+    std::cerr << "rescue-tales: " << why << "\n";
+    return code;
+}
+
+// One run of the game: its services, devices, scene and optional script.
+// Members are declared in the order they must be built; the scene goes first.
+struct GameRun {
+    std::unique_ptr<platform::HostServices> services;
+    platform::sdl::Art art;
+    std::unique_ptr<platform::SimulatedAdNetwork> ads;
+    platform::sdl::MixerAudio audio;
+    std::unique_ptr<platform::sdl::DesktopHaptics> haptics;
+    std::unique_ptr<platform::HeadlessHost> host;
+    std::unique_ptr<platform::ScriptPlayer> script;
+
+    // 0 when ready, else the exit code, after one line on stderr.
+    int open(const AppOptions& options, std::function<double()> clock) {
+        platform::HostServices::Config config;
+        config.storePath = options.storePath;
+        std::string error;
+        services = platform::HostServices::open(config, &error);
+        if (!services) return refuse(error, options.storePath.empty() ? kCannotRun : kBadOption);
+        if (!art.load(services->resources(), &error)) return refuse(error);
+        ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
+        services->setAds(ads.get());
+        haptics = std::make_unique<platform::sdl::DesktopHaptics>(std::move(clock));
+        engine::Platform p = services->platform();
+        p.audio = &audio;
+        p.haptics = haptics.get();
+        host = std::make_unique<platform::HeadlessHost>(p);
+        if (!host->boot(&error)) return refuse(error);
+        script = std::make_unique<platform::ScriptPlayer>(host->scene());
+        if (!options.scriptFile.empty() && !script->load(options.scriptFile, &error)) return refuse(error, kBadOption);
+        return kDone;
+    }
+    engine::Scene& scene() { return host->scene(); }
+};
+
+double seconds() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+std::string screenshotPath(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return folder + "/screenshot-" + stamp + ".png";
+}
+
+// The reference canvas as a PNG, whatever the window's size.
+bool writeCanvas(GameRun& run, const std::vector<platform::sdl::PulseRings::Ring>& rings, const std::string& file,
+                 std::string* error) {
+    auto canvas = platform::sdl::Offscreen::create(run.art, error);
+    if (!canvas) return false;
+    canvas->paint(run.scene().drawList(), rings);
+    return canvas->savePng(file, error);
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    platform::sdl::WindowMetrics metrics() const {
+        int pw = 0, ph = 0, w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        SDL_GetWindowSize(window, &w, &h);
+        return {{static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(pw), static_cast<float>(ph)}};
+    }
+};
+
+std::string noDisplay(const std::string& why) {
+    return "no display to open a window on (" + why +
+           "). Run it under Xvfb: xvfb-run -a rescue-tales, or without a window: rescue-tales --headless, "
+           "or rescue-tales --screenshot FILE";
+}
+
+// Plays the script, if any, a step per frame; a failed step ends the script
+// but not the game.
+void scriptStep(GameRun& run, bool& scripting) {
+    if (!scripting) return;
+    if (run.script->finished()) {
+        if (run.script->failed()) run.services->log().error("script: " + run.script->failure());
+        scripting = false;
+        return;
+    }
+    run.script->beforeFrame();
+}
+
+}  // namespace
+
+int runScreenshot(const AppOptions& options) {
+    GameRun run;
+    // Pulses are timed on the host's fixed clock, so the picture repeats.
+    engine::Scene* scene = nullptr;
+    if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; })) return code;
+    scene = &run.scene();
+    if (!run.host->play(*run.script)) return refuse("script " + options.scriptFile + ": " + run.script->failure(), kScriptFailed);
+    run.host->run(options.framesOr(kScreenshotFrames));
+    std::string error;
+    if (!writeCanvas(run, run.haptics->rings().at(scene->unscaledTime()), options.screenshotFile, &error)) return refuse(error);
+    std::cout << "Screenshot written: " << options.screenshotFile << " (1080 x 1920)" << std::endl;
+    return kDone;
+}
+
+int runWindow(const AppOptions& options) {
+    // The fonts first: a missing package must never show as a blank window.
+    {
+        platform::sdl::Fonts probe;
+        std::string error;
+        if (!probe.open({}, &error)) return refuse(error);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::string why = SDL_GetError();
+        SDL_Quit();
+        return refuse(noDisplay(why));
+    }
+    Window win;
+    win.window = SDL_CreateWindow("Rescue Tales", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win.window) return refuse(noDisplay(SDL_GetError()));
+    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+
+    GameRun run;
+    if (int code = run.open(options, seconds)) return code;
+    std::string why;
+    if (!run.audio.open(&why)) run.services->log().info("No audio device, the game runs silent: " + why);
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) run.haptics->openDevice();
+
+    engine::Scene& scene = run.scene();
+    platform::sdl::Renderer renderer(win.renderer, run.art.sprites, run.art.fonts);
+    InputMapper input;
+    bool scripting = !options.scriptFile.empty();
+    bool paused = false;
+    double last = seconds();
+    for (bool running = true; running;) {
+        const double frameStart = seconds();
+        platform::sdl::WindowMetrics metrics = win.metrics();
+        scene.setScreenSize(metrics.pixels);
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            switch (input.handle(e, scene, metrics)) {
+            case InputMapper::Command::Quit: running = false; break;
+            case InputMapper::Command::TogglePause:
+                paused = !paused;
+                input.setPaused(paused, scene);
+                SDL_SetWindowTitle(win.window, paused ? "Rescue Tales (paused: P resumes)" : "Rescue Tales");
+                break;
+            case InputMapper::Command::Screenshot: {
+                std::string file = screenshotPath(run.services->system().dataFolder()), error;
+                if (writeCanvas(run, {}, file, &error)) run.services->log().info("Screenshot saved: " + file);
+                else run.services->log().error(error);
+                break;
+            }
+            case InputMapper::Command::None: break;
+            }
+        }
+        if (!running) break;
+        if (auto touch = input.lastTouch()) run.haptics->setTouchPoint(*touch);
+
+        double now = seconds();
+        float step = static_cast<float>(std::min<double>(now - last, kLongestStep));
+        last = now;
+        if (!paused) {
+            scriptStep(run, scripting);
+            scene.frame(step);
+        }
+        platform::sdl::Letterbox box = platform::sdl::letterboxFor(metrics.pixels);
+        renderer.paint(scene.drawList(), box);
+        renderer.paintRings(run.haptics->rings().at(now), box);
+        SDL_RenderPresent(win.renderer);
+
+        // Vsync paces most displays; this covers the rest and lower targets.
+        double budget = 1.0 / std::max(1, scene.targetFrameRate()), spent = seconds() - frameStart;
+        if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
+    }
+    return kDone;
+}

@@ -1,0 +1,309 @@
+#include "engine/template_compile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+const std::vector<std::string_view> kNodeKeys{
+    "name",  "active", "tag",  "pos",    "size",      "pivot", "anchor", "rotation", "scale",
+    "image", "text",   "button", "mask", "grid",      "scroll", "animation", "audio", "drag",
+    "swipe", "tap",    "pinch", "trigger", "behaviours", "children", "include"};
+const std::vector<std::string_view> kIncludeKeys{"include", "name", "active", "pos"};
+
+std::optional<ComponentKind> componentKindNamed(std::string_view name) {
+    for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k)
+        if (name == componentKindName(static_cast<ComponentKind>(k))) return static_cast<ComponentKind>(k);
+    return std::nullopt;
+}
+
+// A node is named in messages by its name, or by its index when it has none.
+std::string label(const Json& j, const std::string& fallback) {
+    if (j.is_object() && j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty())
+        return j["name"].get<std::string>();
+    return fallback;
+}
+
+std::string childPath(const std::string& parent, const Json& child, size_t i) {
+    return parent + "/" + label(child, "#" + std::to_string(i));
+}
+
+std::string indexed(std::string_view key, size_t i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
+
+std::string kindPhrase(ValueKind k) {
+    if (k == ValueKind::None) return "nothing";
+    std::string name = valueKindName(k);
+    return (name.find_first_of("aeiou") == 0 ? "an " : "a ") + name;
+}
+
+const Json kRootPath = "";
+
+std::string nodeNamed(const std::string& path) { return path.empty() ? "the root" : "node '" + path + "'"; }
+
+}  // namespace
+
+std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
+    auto spec = std::make_unique<NodeSpec>();
+    std::string path = label(root, "(root)");
+    int next = 0;
+    shape(root, *spec, path, next);
+    root_ = spec.get();
+    fill(root, *spec, path);
+    return spec;
+}
+
+// First pass: what later paths need to find their way.
+void Compiler::shape(const Json& j, NodeSpec& spec, const std::string& path, int& next) {
+    Where w(file_ + ": " + path);
+    requireObject(j, w);
+    checkKeys(j, kNodeKeys, w);
+    spec.index = next++;
+    if (j.contains("name")) spec.name = readString(j["name"], w.at("name"));
+
+    if (j.contains("include")) {
+        for (auto& [key, value] : j.items())
+            if (std::find(kIncludeKeys.begin(), kIncludeKeys.end(), key) == kIncludeKeys.end())
+                w.fail("'" + key + "' cannot be used with include");
+        Where iw = w.at("include");
+        std::string other = readString(j["include"], iw);
+        spec.include = loadOther(other, "include", iw);
+        if (!spec.include) iw.fail("'" + other + "' not found");
+        if (!j.contains("name")) spec.name = spec.include->root().name;
+        spec.count = spec.include->root().count;
+        next += spec.count - 1;
+        return;
+    }
+
+    for (auto& [key, value] : j.items())
+        if (auto kind = componentKindNamed(key)) spec.componentMask |= 1u << static_cast<unsigned>(*kind);
+
+    if (j.contains("behaviours")) {
+        const Json& list = requireArray(j["behaviours"], w.at("behaviours"));
+        for (size_t i = 0; i < list.size(); ++i) {
+            Where bw = w.at(indexed("behaviours", i));
+            requireObject(list[i], bw);
+            if (!list[i].contains("type")) bw.fail("missing 'type'");
+            std::string type = readString(list[i]["type"], bw.at("type"));
+            const TypeInfo* info = Registry::instance().find(type);
+            if (!info) bw.fail("unknown behaviour '" + type + "'");
+            spec.behaviours.push_back({info, true, {}});
+        }
+    }
+
+    if (j.contains("children")) {
+        const Json& list = requireArray(j["children"], w.at("children"));
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto child = std::make_unique<NodeSpec>();
+            shape(list[i], *child, childPath(path, list[i], i), next);
+            spec.children.push_back(std::move(child));
+        }
+    }
+    spec.count = next - spec.index;
+}
+
+// Second pass: every value, with the whole tree known.
+void Compiler::fill(const Json& j, NodeSpec& spec, const std::string& path) {
+    Where w(file_ + ": " + path);
+    if (spec.include) {
+        if (j.contains("active")) spec.activeOverride = readBool(j["active"], w.at("active"));
+        if (j.contains("pos")) spec.posOverride = readVec2(j["pos"], w.at("pos"));
+        return;
+    }
+    auto read = [&](const char* key, auto reader, auto& out) {
+        if (j.contains(key)) out = reader(j[key], w.at(key));
+    };
+    read("active", readBool, spec.active);
+    read("tag", readString, spec.tag);
+    read("pos", readVec2, spec.pos);
+    read("size", readVec2, spec.size);
+    read("pivot", readVec2, spec.pivot);
+    read("anchor", readVec2, spec.anchor);
+    read("rotation", readRotation, spec.rotation);
+    read("scale", readScale, spec.scale);
+    components(j, spec, w);
+    if (j.contains("behaviours")) behaviours(j["behaviours"], spec, w);
+    if (j.contains("children")) {
+        const Json& list = j["children"];
+        for (size_t i = 0; i < list.size(); ++i) fill(list[i], *spec.children[i], childPath(path, list[i], i));
+    }
+}
+
+void Compiler::behaviours(const Json& list, NodeSpec& spec, const Where& w) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        BehaviourSpec& b = spec.behaviours[i];
+        Where bw = w.at(indexed("behaviours", i) + " " + b.type->name);
+        const Json& j = list[i];
+        checkKeys(j, {"type", "enabled", "fields"}, bw);
+        if (j.contains("enabled")) b.enabled = readBool(j["enabled"], bw.at("enabled"));
+        if (!j.contains("fields")) continue;
+        for (auto& [name, value] : requireObject(j["fields"], bw.at("fields")).items()) {
+            const FieldDesc* desc = b.type->field(name);
+            if (!desc) bw.fail("unknown field '" + name + "'");
+            b.fields.push_back({desc, this->value(value, desc->type, bw.at("field '" + name + "'"))});
+        }
+    }
+}
+
+ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) {
+    ValueSpec out;
+    auto constant = [&out](auto v) {
+        out.constant.v.emplace<decltype(v)>(std::move(v));
+        return out;
+    };
+    switch (type.kind) {
+        case FieldKind::Bool: return constant(readBool(j, w));
+        case FieldKind::Int: return constant(readInt(j, w));
+        case FieldKind::Float: return constant(readFloat(j, w));
+        case FieldKind::String: return constant(readString(j, w));
+        case FieldKind::Enum: return constant(readEnum(j, type.enumNames, w));
+        case FieldKind::Vec2: return constant(readVec2(j, w));
+        case FieldKind::Vec3: return constant(readVec3(j, w));
+        case FieldKind::Color: return constant(readColor(j, w));
+        case FieldKind::Node:
+            out.ref = ValueSpec::Ref::Node;
+            out.node = resolve(j, w).index();
+            return out;
+        case FieldKind::Component: {
+            checkKeys(requireObject(j, w), {"node", "component"}, w);
+            if (!j.contains("component")) w.fail("missing 'component'");
+            const Json& path = j.contains("node") ? j["node"] : kRootPath;
+            SpecAt at = resolve(path, w.at("node"));
+            std::string name = readString(j["component"], w.at("component"));
+            auto kind = componentKindNamed(name);
+            if (!kind) w.fail("'" + name + "' is not a component kind");
+            if (*kind != type.component)
+                w.fail("expected a " + std::string(componentKindName(type.component)) + " component, got '" + name + "'");
+            if (!at.spec->has(*kind)) w.fail(nodeNamed(path.get<std::string>()) + " has no " + name + " component");
+            out.ref = ValueSpec::Ref::Component;
+            out.node = at.index();
+            out.component = *kind;
+            return out;
+        }
+        case FieldKind::Behaviour: {
+            checkKeys(requireObject(j, w), {"node", "component"}, w);
+            if (!j.contains("component")) w.fail("missing 'component'");
+            const Json& path = j.contains("node") ? j["node"] : kRootPath;
+            SpecAt at = resolve(path, w.at("node"));
+            out.slot = slotOf(at, j["component"], path.get<std::string>(), w.at("component"));
+            const TypeInfo* named = at.spec->behaviours[static_cast<size_t>(out.slot)].type;
+            // Whether the named type is (or derives from) the field's type is a
+            // question for a real object of it.
+            bool fits = type.isBehaviourType ? type.isBehaviourType(*named->make()) : named->cppType == type.behaviourType;
+            if (!fits) {
+                const TypeInfo* wanted = Registry::instance().find(type.behaviourType);
+                w.fail("'" + named->name + "' is not " + (wanted ? "a " + wanted->name : std::string("of the field's type")));
+            }
+            out.ref = ValueSpec::Ref::Behaviour;
+            out.node = at.index();
+            return out;
+        }
+        case FieldKind::Template: {
+            checkKeys(requireObject(j, w), {"template"}, w);
+            if (!j.contains("template")) w.fail("missing 'template'");
+            std::string path = readString(j["template"], w.at("template"));
+            return constant(TemplateRef{path, loadOther(path, "template", w.at("template"))});
+        }
+        case FieldKind::List: {
+            if (!type.element) w.fail("the field's list has no element type");
+            const Json& list = requireArray(j, w);
+            bool allConstant = true;
+            for (size_t i = 0; i < list.size(); ++i) {
+                out.items.push_back(value(list[i], *type.element, w.at(indexed("", i))));
+                allConstant = allConstant && out.items.back().ref == ValueSpec::Ref::None;
+            }
+            if (!allConstant) {
+                out.ref = ValueSpec::Ref::List;
+                return out;
+            }
+            FieldList values;
+            for (auto& item : out.items) values.push_back(std::move(item.constant));
+            out.items.clear();
+            return constant(std::move(values));
+        }
+    }
+    w.fail("unsupported field kind");
+}
+
+// Paths are read like Node::findPath reads them, against the spec tree.
+SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
+    std::string path = readString(pathJson, w);
+    SpecAt at = throughIncludes(root_, 0);
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view step = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (step.empty()) continue;
+        const auto& kids = at.spec->children;
+        const NodeSpec* next = nullptr;
+        if (step[0] == '#') {
+            size_t index = 0;
+            auto [end, ec] = std::from_chars(step.data() + 1, step.data() + step.size(), index);
+            if (ec == std::errc{} && end == step.data() + step.size() && index < kids.size()) next = kids[index].get();
+        } else {
+            for (auto& kid : kids)
+                if (kid->name == step) {
+                    next = kid.get();
+                    break;
+                }
+        }
+        if (!next) w.fail("node '" + path + "' not found (no child '" + std::string(step) + "')");
+        at = throughIncludes(next, at.base);
+    }
+    return at;
+}
+
+int Compiler::slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const {
+    std::string name = readString(typeName, w);
+    const auto& list = at.spec->behaviours;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].type->name == name) return static_cast<int>(i);
+    if (!Registry::instance().find(name)) w.fail("unknown behaviour '" + name + "'");
+    w.fail(nodeNamed(path) + " has no behaviour '" + name + "'");
+}
+
+BindingSpec Compiler::binding(const Json& j, ValueKind gives, const char* event, const Where& w) const {
+    checkKeys(requireObject(j, w), {"node", "behaviour", "handler"}, w);
+    if (!j.contains("behaviour")) w.fail("missing 'behaviour'");
+    if (!j.contains("handler")) w.fail("missing 'handler'");
+    const Json& path = j.contains("node") ? j["node"] : kRootPath;
+    SpecAt at = resolve(path, w.at("node"));
+    int slot = slotOf(at, j["behaviour"], path.get<std::string>(), w.at("behaviour"));
+    const TypeInfo* type = at.spec->behaviours[static_cast<size_t>(slot)].type;
+    std::string handler = readString(j["handler"], w.at("handler"));
+    const MethodDesc* method = type->method(handler);
+    if (!method) w.fail("unknown handler '" + handler + "' on " + type->name);
+    if (method->arg != ValueKind::None && method->arg != gives)
+        w.fail("handler '" + handler + "' takes " + kindPhrase(method->arg) + " but " + event + " passes " + kindPhrase(gives));
+    return {at.index(), slot, method};
+}
+
+// Another file this one needs; nullptr when it does not exist.
+const Template* Compiler::loadOther(const std::string& path, const char* what, const Where& w) {
+    if (templates_.isLoading(path)) w.fail(std::string(what) + " cycle: '" + path + "' is already being loaded");
+    if (!templates_.exists(path)) return nullptr;
+    std::string error;
+    const Template* t = templates_.load(path, &error);
+    if (!t) throw TemplateError{error};
+    return t;
+}
+
+std::unique_ptr<NodeSpec> compileTemplate(Templates& templates, const std::string& file, const std::string& text,
+                                          std::string* error) {
+    std::string line;
+    try {
+        Json root = parseJson(file, text);
+        return Compiler(templates, file).compile(root);
+    } catch (const TemplateError& e) {
+        line = e.line;
+    } catch (const std::exception& e) {
+        line = file + ": " + e.what();
+    }
+    if (error) *error = line;
+    return nullptr;
+}
+
+}  // namespace engine

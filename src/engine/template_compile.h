@@ -1,0 +1,45 @@
+#pragma once
+// The template compiler. Two passes over a file: the first lays out the
+// node tree (names, includes, children, which components and behaviours
+// each node has), so the second can resolve any path while it checks and
+// converts every value. Internal to the template loader.
+#include <string>
+
+#include "engine/template_json.h"
+#include "engine/template_spec.h"
+
+namespace engine {
+
+// A handler bound to an event: the behaviour by node number and slot.
+struct BindingSpec {
+    int node;
+    int slot;
+    const MethodDesc* method;
+};
+
+class Compiler {
+public:
+    Compiler(Templates& templates, std::string file) : templates_(templates), file_(std::move(file)) {}
+    std::unique_ptr<NodeSpec> compile(const Json& root);
+
+    // For the component readers.
+    Templates& templates() { return templates_; }
+    SpecAt resolve(const Json& path, const Where& w) const;
+    // `gives` is what the event passes its listeners.
+    BindingSpec binding(const Json& j, ValueKind gives, const char* event, const Where& w) const;
+
+private:
+    void shape(const Json& j, NodeSpec& spec, const std::string& path, int& next);
+    void fill(const Json& j, NodeSpec& spec, const std::string& path);
+    void components(const Json& j, NodeSpec& spec, const Where& w);
+    void behaviours(const Json& list, NodeSpec& spec, const Where& w);
+    ValueSpec value(const Json& j, const FieldType& type, const Where& w);
+    int slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const;
+    const Template* loadOther(const std::string& path, const char* what, const Where& w);
+
+    Templates& templates_;
+    std::string file_;
+    const NodeSpec* root_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+// The component keys of a node: each reader checks its keys and values once
+// and leaves setters that a copy runs on its new component.
+#include <functional>
+
+#include "engine/node.h"
+#include "engine/template_compile.h"
+
+namespace engine {
+
+namespace {
+
+template <class C>
+class ComponentReader {
+public:
+    using Set = std::function<void(C&)>;
+    using Link = std::function<void(C&, const Scope&)>;
+
+    ComponentReader(Compiler& compiler, const Json& j, const Where& w, ComponentKind kind, C& (Node::*add)())
+        : compiler_(compiler), j_(requireObject(j, w)), w_(w), kind_(kind), add_(add) {
+        apply("enabled", [](const Json& v, const Where& at) {
+            bool on = readBool(v, at);
+            return Set([on](C& c) { c.setEnabled(on); });
+        });
+    }
+
+    // Keys are read in the order of these calls, whatever their order in the file.
+    ComponentReader& apply(const char* key, const std::function<Set(const Json&, const Where&)>& parse) {
+        known_.push_back(key);
+        if (j_.contains(key)) sets_.push_back(parse(j_[key], w_.at(key)));
+        return *this;
+    }
+
+    // Runs on the copy once every node and behaviour exists and fields are set.
+    ComponentReader& late(const char* key, const std::function<Link(const Json&, const Where&)>& parse) {
+        known_.push_back(key);
+        if (j_.contains(key)) links_.push_back(parse(j_[key], w_.at(key)));
+        return *this;
+    }
+
+    template <class M> ComponentReader& value(const char* key, M C::*member) {
+        return apply(key, [member](const Json& v, const Where& at) {
+            M m{};
+            readInto(v, at, m);
+            return Set([member, m](C& c) { c.*member = m; });
+        });
+    }
+
+    template <class E> ComponentReader& choice(const char* key, E C::*member, const std::vector<std::string>& names) {
+        return apply(key, [member, &names](const Json& v, const Where& at) {
+            E e = static_cast<E>(readEnum(v, names, at));
+            return Set([member, e](C& c) { c.*member = e; });
+        });
+    }
+
+    ComponentReader& nodeRef(const char* key, Node* C::*member) {
+        return late(key, [this, member](const Json& v, const Where& at) {
+            int index = compiler_.resolve(v, at).index();
+            return Link([member, index](C& c, const Scope& s) { c.*member = &s.node(index); });
+        });
+    }
+
+    // A list of bindings of one event to handlers of the copy's behaviours.
+    ComponentReader& event(const char* key, std::function<Event&(C&)> which, ValueKind gives) {
+        known_.push_back(key);
+        if (!j_.contains(key)) return *this;
+        const Json& list = requireArray(j_[key], w_.at(key));
+        std::vector<BindingSpec> bindings;
+        for (size_t i = 0; i < list.size(); ++i)
+            bindings.push_back(compiler_.binding(list[i], gives, key, w_.at(std::string(key) + "[" + std::to_string(i) + "]")));
+        links_.push_back([which = std::move(which), bindings](C& c, const Scope& s) {
+            Event& e = which(c);  // an event trigger gets its entry even for an empty list
+            for (auto& b : bindings) {
+                Behaviour* target = s.behaviour(b.node, b.slot);
+                e.add(target, [target, method = b.method](const Value& arg) { callMethod(*target, *method, arg); });
+            }
+        });
+        return *this;
+    }
+
+    void finish(NodeSpec& spec) {
+        checkKeys(j_, known_, w_);
+        spec.components.push_back([add = add_, sets = std::move(sets_)](Node& n) {
+            C& c = (n.*add)();
+            for (auto& s : sets) s(c);
+        });
+        if (links_.empty()) return;
+        spec.links.push_back([kind = kind_, links = std::move(links_)](Node& n, const Scope& s) {
+            C& c = static_cast<C&>(*componentOf(n, kind));
+            for (auto& l : links) l(c, s);
+        });
+    }
+
+private:
+    Compiler& compiler_;
+    const Json& j_;
+    Where w_;
+    ComponentKind kind_;
+    C& (Node::*add_)();
+    std::vector<std::string_view> known_;
+    std::vector<Set> sets_;
+    std::vector<Link> links_;
+};
+
+const std::vector<std::string> kFillMethods{"Horizontal", "Vertical", "Radial"};
+const std::vector<std::string> kAligns{"Left", "Center", "Right"};
+const std::vector<std::string> kVAligns{"Top", "Middle", "Bottom"};
+const std::vector<std::string> kAxes{"Horizontal", "Vertical"};
+const std::vector<std::string> kConstraints{"Flexible", "FixedColumns", "FixedRows"};
+
+using Reader = void (*)(Compiler&, const Json&, const Where&, NodeSpec&);
+
+void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    SpriteNames& sprites = c.templates().sprites();
+    ComponentReader<Image>(c, j, w, ComponentKind::Image, &Node::addImage)
+        .apply("sprite",
+               [&sprites](const Json& v, const Where& at) {
+                   std::string name = readString(v, at);
+                   if (!name.empty() && !sprites.has(name)) at.fail("unknown sprite '" + name + "'");
+                   return [name](Image& i) { i.sprite = name; };
+               })
+        .value("color", &Image::color)
+        .value("touch", &Image::touchTarget)
+        .value("fill", &Image::fillAmount)
+        .choice("fillMethod", &Image::fillMethod, kFillMethods)
+        .value("preserveAspect", &Image::preserveAspect)
+        .finish(spec);
+}
+
+void readText(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<Text>(c, j, w, ComponentKind::Text, &Node::addText)
+        .value("text", &Text::text)
+        .value("size", &Text::fontSize)
+        .value("color", &Text::color)
+        .choice("align", &Text::align, kAligns)
+        .choice("valign", &Text::valign, kVAligns)
+        .value("bold", &Text::bold)
+        .value("outline", &Text::outlineWidth)
+        .value("outlineColor", &Text::outlineColor)
+        .finish(spec);
+}
+
+void readButton(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<Button>(c, j, w, ComponentKind::Button, &Node::addButton)
+        .event("onClick", [](Button& b) -> Event& { return b.onClick; }, ValueKind::None)
+        .finish(spec);
+}
+
+void readMask(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<Mask>(c, j, w, ComponentKind::Mask, &Node::addMask).value("showGraphic", &Mask::showGraphic).finish(spec);
+}
+
+void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<GridLayout>(c, j, w, ComponentKind::Grid, &Node::addGrid)
+        .apply("padding",
+               [](const Json& v, const Where& at) {
+                   auto p = readNumbers(v, 4, at);  // left, right, top, bottom
+                   return [p](GridLayout& g) {
+                       g.paddingLeft = p[0];
+                       g.paddingRight = p[1];
+                       g.paddingTop = p[2];
+                       g.paddingBottom = p[3];
+                   };
+               })
+        .value("cellSize", &GridLayout::cellSize)
+        .value("spacing", &GridLayout::spacing)
+        .choice("startAxis", &GridLayout::startAxis, kAxes)
+        .choice("constraint", &GridLayout::constraint, kConstraints)
+        .value("constraintCount", &GridLayout::constraintCount)
+        .finish(spec);
+}
+
+void readScroll(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<ScrollView>(c, j, w, ComponentKind::Scroll, &Node::addScroll)
+        .value("horizontal", &ScrollView::horizontal)
+        .value("vertical", &ScrollView::vertical)
+        .nodeRef("content", &ScrollView::content)
+        .nodeRef("viewport", &ScrollView::viewport)
+        .late("normalized",  // needs the content and viewport set first
+              [](const Json& v, const Where& at) {
+                  Vec2 p = readVec2(v, at);
+                  return [p](ScrollView& s, const Scope&) { s.setNormalizedPosition(p); };
+              })
+        .finish(spec);
+}
+
+AnimationPlayer::Key readKey(const Json& j, const Where& w) {
+    checkKeys(requireObject(j, w), {"time", "pos", "rotation", "scale"}, w);
+    AnimationPlayer::Key key;
+    if (j.contains("time")) key.time = readFloat(j["time"], w.at("time"));
+    if (j.contains("pos")) key.position = readVec2(j["pos"], w.at("pos"));
+    if (j.contains("rotation")) key.rotation = readRotation(j["rotation"], w.at("rotation"));
+    if (j.contains("scale")) key.scale = readScale(j["scale"], w.at("scale"));
+    return key;
+}
+
+std::vector<AnimationPlayer::Clip> readClips(const Json& j, const Where& w) {
+    std::vector<AnimationPlayer::Clip> clips;
+    const Json& list = requireArray(j, w);
+    for (size_t i = 0; i < list.size(); ++i) {
+        Where cw = w.at("[" + std::to_string(i) + "]");
+        checkKeys(requireObject(list[i], cw), {"name", "loop", "keys"}, cw);
+        AnimationPlayer::Clip clip;
+        if (list[i].contains("name")) clip.name = readString(list[i]["name"], cw.at("name"));
+        if (list[i].contains("loop")) clip.loop = readBool(list[i]["loop"], cw.at("loop"));
+        if (list[i].contains("keys")) {
+            const Json& keys = requireArray(list[i]["keys"], cw.at("keys"));
+            for (size_t k = 0; k < keys.size(); ++k) clip.keys.push_back(readKey(keys[k], cw.at("keys[" + std::to_string(k) + "]")));
+        }
+        clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    std::vector<AnimationPlayer::Clip> clips;
+    ComponentReader<AnimationPlayer>(c, j, w, ComponentKind::Animation, &Node::addAnimation)
+        .apply("clips",
+               [&clips](const Json& v, const Where& at) {
+                   clips = readClips(v, at);
+                   return [clips](AnimationPlayer& a) { a.clips = clips; };
+               })
+        .apply("playing",
+               [&clips](const Json& v, const Where& at) {
+                   std::string name = readString(v, at);
+                   bool known = name.empty();
+                   for (auto& clip : clips) known = known || clip.name == name;
+                   if (!known) at.fail("unknown clip '" + name + "'");
+                   return [name](AnimationPlayer& a) { a.playing = name; };
+               })
+        .finish(spec);
+}
+
+void readAudio(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<AudioSource>(c, j, w, ComponentKind::Audio, &Node::addAudio)
+        .value("clip", &AudioSource::clip)
+        .value("loop", &AudioSource::loop)
+        .value("playOnCreate", &AudioSource::playOnCreate)
+        .value("volume", &AudioSource::volume)
+        .finish(spec);
+}
+
+void readDrag(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<DragHandle>(c, j, w, ComponentKind::Drag, &Node::addDrag)
+        .value("moveNode", &DragHandle::moveNode)
+        .event("onDragStart", [](DragHandle& d) -> Event& { return d.onDragStart; }, ValueKind::Gesture)
+        .event("onDrag", [](DragHandle& d) -> Event& { return d.onDrag; }, ValueKind::Gesture)
+        .event("onDragEnd", [](DragHandle& d) -> Event& { return d.onDragEnd; }, ValueKind::Gesture)
+        .finish(spec);
+}
+
+void readSwipe(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<SwipeHandle>(c, j, w, ComponentKind::Swipe, &Node::addSwipe)
+        .value("continuous", &SwipeHandle::continuous)
+        .event("onSwipe", [](SwipeHandle& s) -> Event& { return s.onSwipe; }, ValueKind::Gesture)
+        .finish(spec);
+}
+
+void readTap(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<TapHandle>(c, j, w, ComponentKind::Tap, &Node::addTap)
+        .event("onTap", [](TapHandle& t) -> Event& { return t.onTap; }, ValueKind::Gesture)
+        .finish(spec);
+}
+
+void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<PinchHandle>(c, j, w, ComponentKind::Pinch, &Node::addPinch)
+        .value("scaleNode", &PinchHandle::scaleNode)
+        .value("minScale", &PinchHandle::minScale)
+        .value("maxScale", &PinchHandle::maxScale)
+        .value("closing", &PinchHandle::reportClosing)
+        .value("spreading", &PinchHandle::reportSpreading)
+        .event("onPinch", [](PinchHandle& p) -> Event& { return p.onPinch; }, ValueKind::Pinch)
+        .finish(spec);
+}
+
+void readTrigger(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+    ComponentReader<EventTrigger> reader(c, j, w, ComponentKind::Trigger, &Node::addTrigger);
+    for (int k = 0; k <= static_cast<int>(TriggerKind::Swipe); ++k) {
+        auto kind = static_cast<TriggerKind>(k);
+        reader.event(triggerKindName(kind), [kind](EventTrigger& t) -> Event& { return t.on(kind); }, ValueKind::Gesture);
+    }
+    reader.finish(spec);
+}
+
+// Indexed by ComponentKind.
+constexpr Reader kReaders[] = {readImage, readText,  readButton, readMask, readGrid,  readScroll,  readAnimation,
+                               readAudio, readDrag, readSwipe,  readTap,  readPinch, readTrigger};
+static_assert(std::size(kReaders) == static_cast<size_t>(ComponentKind::Trigger) + 1);
+
+}  // namespace
+
+void Compiler::components(const Json& j, NodeSpec& spec, const Where& w) {
+    for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k) {
+        const char* key = componentKindName(static_cast<ComponentKind>(k));
+        if (j.contains(key)) kReaders[k](*this, j[key], w.at(key), spec);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/template_json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+Json parseJson(const std::string& file, const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw TemplateError{file + ": bad JSON: " + e.what()};
+    }
+}
+
+void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w) {
+    for (auto& [key, value] : j.items())
+        if (std::find(known.begin(), known.end(), key) == known.end()) w.fail("unknown key '" + key + "'");
+}
+
+const Json& requireObject(const Json& j, const Where& w) {
+    if (!j.is_object()) w.fail("expected an object");
+    return j;
+}
+
+const Json& requireArray(const Json& j, const Where& w) {
+    if (!j.is_array()) w.fail("expected a list");
+    return j;
+}
+
+bool readBool(const Json& j, const Where& w) {
+    if (!j.is_boolean()) w.fail("expected true or false");
+    return j.get<bool>();
+}
+
+int readInt(const Json& j, const Where& w) {
+    if (!j.is_number_integer()) w.fail("expected an integer");
+    constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                                       : j.get<int64_t>() >= lo && j.get<int64_t>() <= hi;
+    if (!fits) w.fail("integer out of range");
+    return static_cast<int>(j.get<int64_t>());
+}
+
+float readFloat(const Json& j, const Where& w) {
+    if (!j.is_number()) w.fail("expected a number");
+    float f = static_cast<float>(j.get<double>());
+    if (!std::isfinite(f)) w.fail("number out of range");
+    return f;
+}
+
+std::string readString(const Json& j, const Where& w) {
+    if (!j.is_string()) w.fail("expected a string");
+    return j.get<std::string>();
+}
+
+namespace {
+std::vector<float> numbers(const Json& j, std::initializer_list<size_t> counts, const char* expected, const Where& w) {
+    if (!j.is_array() || std::find(counts.begin(), counts.end(), j.size()) == counts.end()) w.fail(expected);
+    std::vector<float> out;
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) w.fail(expected);
+        out.push_back(readFloat(j[i], w));
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::vector<float> readNumbers(const Json& j, size_t count, const Where& w) {
+    return numbers(j, {count}, ("expected a list of " + std::to_string(count) + " numbers").c_str(), w);
+}
+
+Vec2 readVec2(const Json& j, const Where& w) {
+    auto n = numbers(j, {2}, "expected [x, y]", w);
+    return {n[0], n[1]};
+}
+
+Vec3 readVec3(const Json& j, const Where& w) {
+    auto n = numbers(j, {2, 3}, "expected [x, y, z] or [x, y]", w);
+    return {n[0], n[1], n.size() == 3 ? n[2] : 0};
+}
+
+Vec3 readRotation(const Json& j, const Where& w) {
+    if (j.is_number()) return {0, 0, readFloat(j, w)};
+    auto n = numbers(j, {3}, "expected [x, y, z] or one angle for z", w);
+    return {n[0], n[1], n[2]};
+}
+
+Vec3 readScale(const Json& j, const Where& w) {
+    if (j.is_number()) {
+        float s = readFloat(j, w);
+        return {s, s, 1};
+    }
+    auto n = numbers(j, {1, 2, 3}, "expected [x, y, z], [x, y] or one number", w);
+    if (n.size() == 1) return {n[0], n[0], 1};
+    return {n[0], n[1], n.size() == 3 ? n[2] : 1};
+}
+
+Color readColor(const Json& j, const Where& w) {
+    const char* expected = "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') w.fail(expected);
+        int bytes[4] = {0, 0, 0, 255};
+        for (size_t i = 1, b = 0; i < s.size(); i += 2, ++b) {
+            int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0) w.fail(expected);
+            bytes[b] = hi * 16 + lo;
+        }
+        return Color::rgba8(bytes[0], bytes[1], bytes[2], bytes[3]);
+    }
+    auto n = numbers(j, {4}, expected, w);
+    for (float c : n)
+        if (c < 0 || c > 1) w.fail("colour parts must lie in 0..1");
+    return {n[0], n[1], n[2], n[3]};
+}
+
+int readEnum(const Json& j, const std::vector<std::string>& names, const Where& w) {
+    std::string list;
+    for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
+    if (!j.is_string()) w.fail("expected one of " + list);
+    auto it = std::find(names.begin(), names.end(), j.get<std::string>());
+    if (it == names.end()) w.fail("unknown name '" + j.get<std::string>() + "' (expected one of " + list + ")");
+    return static_cast<int>(it - names.begin());
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Reading template JSON: where a value sits (for the one-line error) and the
+// checked conversions of every value kind. Internal to the template loader.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math.h"
+
+namespace engine {
+
+// Keys keep their file order, so the first fault found is the first in the file.
+using Json = nlohmann::ordered_json;
+
+// Thrown inside the loader only; Templates::load turns it into its error line.
+struct TemplateError {
+    std::string line;
+};
+
+// "FILE: NODE PATH" followed by the keys that lead to a value.
+class Where {
+public:
+    explicit Where(std::string text) : text_(std::move(text)) {}
+    Where at(std::string_view key) const { return Where(text_ + ": " + std::string(key)); }
+    [[noreturn]] void fail(std::string_view what) const { throw TemplateError{text_ + ": " + std::string(what)}; }
+
+private:
+    std::string text_;
+};
+
+Json parseJson(const std::string& file, const std::string& text);
+
+// The object's keys must all be among `known`.
+void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w);
+const Json& requireObject(const Json& j, const Where& w);
+const Json& requireArray(const Json& j, const Where& w);
+
+bool readBool(const Json& j, const Where& w);
+int readInt(const Json& j, const Where& w);
+float readFloat(const Json& j, const Where& w);
+std::string readString(const Json& j, const Where& w);
+Vec2 readVec2(const Json& j, const Where& w);
+Vec3 readVec3(const Json& j, const Where& w);      // [x, y, z] or [x, y]
+Vec3 readRotation(const Json& j, const Where& w);  // [x, y, z] or z alone
+Vec3 readScale(const Json& j, const Where& w);     // [x, y, z], [x, y] or one number for x and y
+Color readColor(const Json& j, const Where& w);    // "#RRGGBB", "#RRGGBBAA" or [r, g, b, a] in 0..1
+int readEnum(const Json& j, const std::vector<std::string>& names, const Where& w);
+std::vector<float> readNumbers(const Json& j, size_t count, const Where& w);
+
+inline void readInto(const Json& j, const Where& w, bool& out) { out = readBool(j, w); }
+inline void readInto(const Json& j, const Where& w, int& out) { out = readInt(j, w); }
+inline void readInto(const Json& j, const Where& w, float& out) { out = readFloat(j, w); }
+inline void readInto(const Json& j, const Where& w, std::string& out) { out = readString(j, w); }
+inline void readInto(const Json& j, const Where& w, Vec2& out) { out = readVec2(j, w); }
+inline void readInto(const Json& j, const Where& w, Color& out) { out = readColor(j, w); }
+
+}  // namespace engine

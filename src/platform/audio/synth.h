@@ -1,0 +1,26 @@
+#pragma once
+// The game's sounds, made at start-up instead of shipped: a music loop and
+// three effects, as 16-bit PCM.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::audio {
+
+struct Pcm {
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;  // interleaved when channels > 1
+    float seconds() const {
+        return samples.empty() ? 0.0f : static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels);
+    }
+};
+
+// "music_loop", "tap", "success" and "failure".
+const std::vector<std::string>& clipNames();
+// The clip's samples; empty for a name that is not one of clipNames().
+Pcm synthesise(const std::string& clip);
+// A RIFF/WAVE file of the samples, for loaders that read files from memory.
+std::vector<uint8_t> wavBytes(const Pcm& pcm);
+
+}  // namespace platform::audio

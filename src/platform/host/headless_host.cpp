@@ -1,0 +1,28 @@
+#include "platform/host/headless_host.h"
+
+#include "platform/host/script.h"
+
+namespace platform {
+
+HeadlessHost::HeadlessHost(const engine::Platform& platform) : scene_(platform) {
+    scene_.setScreenSize(engine::Scene::kCanvas);
+}
+
+bool HeadlessHost::boot(std::string* error, const std::string& scenePath) { return scene_.boot(scenePath, error); }
+
+void HeadlessHost::frame() { scene_.frame(kFrameSeconds); }
+
+void HeadlessHost::run(int frames) {
+    for (int i = 0; i < frames; ++i) frame();
+}
+
+bool HeadlessHost::play(ScriptPlayer& script) {
+    while (!script.finished()) {
+        script.beforeFrame();
+        if (script.failed()) return false;
+        frame();
+    }
+    return true;
+}
+
+}  // namespace platform

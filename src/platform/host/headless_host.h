@@ -1,0 +1,30 @@
+#pragma once
+// The game without a window: the main scene on a fixed clock of exactly
+// 1/60 s per frame and a 1080 x 1920 screen, so every run repeats exactly.
+#include <string>
+
+#include "engine/scene.h"
+
+namespace platform {
+
+class ScriptPlayer;
+
+inline constexpr const char* kMainScene = "scenes/main.json";
+
+class HeadlessHost {
+public:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    explicit HeadlessHost(const engine::Platform& platform);
+    bool boot(std::string* error, const std::string& scenePath = kMainScene);
+    void frame();
+    void run(int frames);
+    // Plays every step, a frame per injection; false when a step failed.
+    bool play(ScriptPlayer& script);
+    engine::Scene& scene() { return scene_; }
+
+private:
+    engine::Scene scene_;
+};
+
+}  // namespace platform

@@ -1,0 +1,291 @@
+#include "platform/sdl/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform::sdl {
+
+using engine::Color;
+using engine::FillMethod;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+Color mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+MeshVertex mix(const MeshVertex& a, const MeshVertex& b, float t) {
+    return {a.pos + (b.pos - a.pos) * t, mix(a.color, b.color, t), a.uv + (b.uv - a.uv) * t};
+}
+
+// Colour of a point: flat, or a vertical gradient over the box.
+struct Paint {
+    Color bottom, top;
+    float y0 = 0, height = 1;
+    Color at(Vec2 p) const { return mix(bottom, top, height > 0 ? std::clamp((p.y - y0) / height, 0.0f, 1.0f) : 0.0f); }
+    static Paint flat(Color c) { return {c, c}; }
+};
+
+void triangle(Mesh& out, const Paint& paint, Vec2 a, Vec2 b, Vec2 c) {
+    out.push_back({a, paint.at(a), {}});
+    out.push_back({b, paint.at(b), {}});
+    out.push_back({c, paint.at(c), {}});
+}
+
+// A convex outline filled from its centroid.
+void fan(Mesh& out, const Paint& paint, const std::vector<Vec2>& outline) {
+    Vec2 centre;
+    for (Vec2 p : outline) centre += p;
+    centre = centre / static_cast<float>(outline.size());
+    for (size_t i = 0; i < outline.size(); ++i) triangle(out, paint, centre, outline[i], outline[(i + 1) % outline.size()]);
+}
+
+// Two outlines with the same number of points, the band between them.
+void band(Mesh& out, const Paint& paint, const std::vector<Vec2>& outer, const std::vector<Vec2>& inner) {
+    for (size_t i = 0; i < outer.size(); ++i) {
+        size_t j = (i + 1) % outer.size();
+        triangle(out, paint, outer[i], outer[j], inner[j]);
+        triangle(out, paint, outer[i], inner[j], inner[i]);
+    }
+}
+
+int segmentsFor(float radiusPixels, int minimum, int maximum) {
+    return std::clamp(static_cast<int>(std::ceil(radiusPixels / 3)), minimum, maximum);
+}
+
+// A rounded rectangle's outline, counter-clockwise, the same point count for
+// any radius so that an outline and its inset pair up.
+std::vector<Vec2> roundRectOutline(Vec2 min, Vec2 size, float radius, int perCorner) {
+    radius = std::clamp(radius, 0.0f, std::min(size.x, size.y) / 2);
+    const Vec2 centres[4] = {{min.x + size.x - radius, min.y + radius},
+                             {min.x + size.x - radius, min.y + size.y - radius},
+                             {min.x + radius, min.y + size.y - radius},
+                             {min.x + radius, min.y + radius}};
+    std::vector<Vec2> pts;
+    for (int corner = 0; corner < 4; ++corner) {
+        float start = -kPi / 2 + corner * kPi / 2;
+        for (int k = 0; k <= perCorner; ++k) {
+            float a = start + (kPi / 2) * static_cast<float>(k) / static_cast<float>(perCorner);
+            pts.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
+        }
+    }
+    return pts;
+}
+
+std::vector<Vec2> ellipseOutline(Vec2 centre, Vec2 radii, int segments) {
+    std::vector<Vec2> pts;
+    for (int k = 0; k < segments; ++k) {
+        float a = 2 * kPi * static_cast<float>(k) / static_cast<float>(segments);
+        pts.push_back(centre + Vec2{std::cos(a) * radii.x, std::sin(a) * radii.y});
+    }
+    return pts;
+}
+
+float signedArea(const std::vector<Vec2>& pts) {
+    float a = 0;
+    for (size_t i = 0; i < pts.size(); ++i) a += cross(pts[i], pts[(i + 1) % pts.size()]);
+    return a / 2;
+}
+
+bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+    return cross(b - a, p - a) >= 0 && cross(c - b, p - b) >= 0 && cross(a - c, p - c) >= 0;
+}
+
+// Ear clipping: polygons in the catalogue may be concave.
+void polygonFill(Mesh& out, const Paint& paint, std::vector<Vec2> pts) {
+    if (signedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+    std::vector<size_t> idx(pts.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    size_t guard = idx.size() * idx.size();
+    while (idx.size() > 3 && guard-- > 0) {
+        bool clipped = false;
+        for (size_t i = 0; i < idx.size(); ++i) {
+            Vec2 a = pts[idx[(i + idx.size() - 1) % idx.size()]], b = pts[idx[i]], c = pts[idx[(i + 1) % idx.size()]];
+            if (cross(b - a, c - b) <= 0) continue;  // reflex or flat corner
+            bool empty = true;
+            for (size_t k : idx)
+                if (pts[k] != a && pts[k] != b && pts[k] != c && insideTriangle(pts[k], a, b, c)) {
+                    empty = false;
+                    break;
+                }
+            if (!empty) continue;
+            triangle(out, paint, a, b, c);
+            idx.erase(idx.begin() + static_cast<long>(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // self-intersecting outline: draw what was found
+    }
+    if (idx.size() == 3) triangle(out, paint, pts[idx[0]], pts[idx[1]], pts[idx[2]]);
+}
+
+Vec2 normalOf(Vec2 d) {
+    float len = d.length();
+    return len > 0 ? Vec2{-d.y / len, d.x / len} : Vec2{0, 0};
+}
+
+// A thick line along a closed outline, mitred at the corners.
+void closedStroke(Mesh& out, const Paint& paint, const std::vector<Vec2>& pts, float width) {
+    std::vector<Vec2> outer, inner;
+    size_t n = pts.size();
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 prev = pts[(i + n - 1) % n], p = pts[i], next = pts[(i + 1) % n];
+        Vec2 n1 = normalOf(p - prev), n2 = normalOf(next - p);
+        Vec2 miter = n1 + n2;
+        float len = miter.length();
+        miter = len > 1e-4f ? miter / len : n1;
+        float along = miter.x * n1.x + miter.y * n1.y;
+        float reach = width / 2 / std::max(along, 0.25f);  // long spikes are cut at four half-widths
+        outer.push_back(p + miter * reach);
+        inner.push_back(p - miter * reach);
+    }
+    band(out, paint, outer, inner);
+}
+
+void lineWithRoundEnds(Mesh& out, const Paint& paint, Vec2 from, Vec2 to, float width, float pixelsPerUnit) {
+    float r = width / 2;
+    Vec2 n = normalOf(to - from) * r;
+    if (n == Vec2{0, 0}) n = {0, r};
+    triangle(out, paint, from + n, from - n, to - n);
+    triangle(out, paint, from + n, to - n, to + n);
+    int segs = segmentsFor(r * pixelsPerUnit, 3, 24);
+    for (int end = 0; end < 2; ++end) {
+        Vec2 c = end == 0 ? from : to;
+        float base = std::atan2(n.y, n.x) + (end == 0 ? 0 : kPi);
+        for (int k = 0; k < segs; ++k) {
+            float a0 = base + kPi * static_cast<float>(k) / static_cast<float>(segs);
+            float a1 = base + kPi * static_cast<float>(k + 1) / static_cast<float>(segs);
+            triangle(out, paint, c, c + Vec2{std::cos(a0), std::sin(a0)} * r, c + Vec2{std::cos(a1), std::sin(a1)} * r);
+        }
+    }
+}
+
+// Sutherland-Hodgman against one edge (a -> b) of a counter-clockwise region.
+std::vector<MeshVertex> clipEdge(const std::vector<MeshVertex>& poly, Vec2 a, Vec2 b) {
+    std::vector<MeshVertex> out;
+    auto side = [&](Vec2 p) { return cross(b - a, p - a); };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const MeshVertex& cur = poly[i];
+        const MeshVertex& nxt = poly[(i + 1) % poly.size()];
+        float sc = side(cur.pos), sn = side(nxt.pos);
+        if (sc >= 0) out.push_back(cur);
+        if ((sc >= 0) != (sn >= 0)) out.push_back(mix(cur, nxt, sc / (sc - sn)));
+    }
+    return out;
+}
+
+void clipToConvex(const Mesh& in, const std::vector<Vec2>& region, Mesh& out) {
+    for (size_t t = 0; t + 2 < in.size(); t += 3) {
+        std::vector<MeshVertex> poly{in[t], in[t + 1], in[t + 2]};
+        for (size_t e = 0; e < region.size() && !poly.empty(); ++e) poly = clipEdge(poly, region[e], region[(e + 1) % region.size()]);
+        for (size_t k = 1; k + 1 < poly.size(); ++k) {
+            out.push_back(poly[0]);
+            out.push_back(poly[k]);
+            out.push_back(poly[k + 1]);
+        }
+    }
+}
+
+}  // namespace
+
+Mesh shapeMesh(const SpriteDef& def, Vec2 min, Vec2 size, float pixelsPerUnit) {
+    Mesh out;
+    const float bw = std::min(def.borderWidth, std::min(size.x, size.y) / 2);
+    const Paint fill = Paint::flat(def.color), border = Paint::flat(def.border);
+    switch (def.kind) {
+    case SpriteDef::Kind::Emoji: break;  // a texture, not a shape
+    case SpriteDef::Kind::RoundRect:
+    case SpriteDef::Kind::Gradient: {
+        int perCorner = segmentsFor(def.radius * pixelsPerUnit, 1, 16);
+        Paint paint = def.kind == SpriteDef::Kind::Gradient ? Paint{def.bottom, def.top, min.y, size.y} : fill;
+        if (bw > 0 && def.kind == SpriteDef::Kind::RoundRect) {
+            auto outer = roundRectOutline(min, size, def.radius, perCorner);
+            auto inner = roundRectOutline(min + Vec2{bw, bw}, size - Vec2{bw, bw} * 2, def.radius - bw, perCorner);
+            fan(out, paint, inner);
+            band(out, border, outer, inner);
+        } else {
+            fan(out, paint, roundRectOutline(min, size, def.radius, perCorner));
+        }
+        break;
+    }
+    case SpriteDef::Kind::Ellipse: {
+        Vec2 radii = size / 2, centre = min + radii;
+        int segs = segmentsFor(std::max(radii.x, radii.y) * pixelsPerUnit * 2, 16, 128);
+        auto outer = ellipseOutline(centre, radii, segs);
+        if (bw > 0) {
+            auto inner = ellipseOutline(centre, radii - Vec2{bw, bw}, segs);
+            fan(out, fill, inner);
+            band(out, border, outer, inner);
+        } else {
+            fan(out, fill, outer);
+        }
+        break;
+    }
+    case SpriteDef::Kind::Polygon: {
+        std::vector<Vec2> pts;
+        for (Vec2 p : def.points) pts.push_back(min + Vec2{p.x * size.x, p.y * size.y});
+        polygonFill(out, fill, pts);
+        if (bw > 0) closedStroke(out, border, pts, bw);
+        break;
+    }
+    case SpriteDef::Kind::Line:
+        lineWithRoundEnds(out, fill, min + Vec2{def.from.x * size.x, def.from.y * size.y},
+                          min + Vec2{def.to.x * size.x, def.to.y * size.y}, def.width, pixelsPerUnit);
+        break;
+    }
+    return out;
+}
+
+Mesh texturedQuad(Vec2 min, Vec2 size, Color color) {
+    Vec2 max = min + size;
+    MeshVertex bl{min, color, {0, 1}}, br{{max.x, min.y}, color, {1, 1}}, tr{max, color, {1, 0}}, tl{{min.x, max.y}, color, {0, 0}};
+    return {bl, br, tr, bl, tr, tl};
+}
+
+Mesh ringMesh(Vec2 centre, float innerRadius, float outerRadius, Color color, int segments) {
+    Mesh out;
+    band(out, Paint::flat(color), ellipseOutline(centre, {outerRadius, outerRadius}, segments),
+         ellipseOutline(centre, {innerRadius, innerRadius}, segments));
+    return out;
+}
+
+void cutToFill(Mesh& mesh, Vec2 boxMin, Vec2 boxSize, FillMethod method, float amount) {
+    if (amount >= 1) return;
+    if (amount <= 0) {
+        mesh.clear();
+        return;
+    }
+    // Regions in box fractions, counter-clockwise; a pie is cut in wedges of at
+    // most a quarter turn so that each stays convex.
+    std::vector<std::vector<Vec2>> regions;
+    switch (method) {
+    case FillMethod::Horizontal: regions.push_back({{-1, -1}, {amount, -1}, {amount, 2}, {-1, 2}}); break;
+    case FillMethod::Vertical: regions.push_back({{-1, -1}, {2, -1}, {2, amount}, {-1, amount}}); break;
+    case FillMethod::Radial: {
+        const Vec2 c{0.5f, 0.5f};
+        const float far = 2;
+        float sweep = amount * 2 * kPi;
+        for (float a0 = 0; a0 < sweep; a0 += kPi / 2) {
+            float a1 = std::min(sweep, a0 + kPi / 2);
+            // Clockwise from the top: angle a points to (sin a, cos a).
+            Vec2 p0 = c + Vec2{std::sin(a0), std::cos(a0)} * far, p1 = c + Vec2{std::sin(a1), std::cos(a1)} * far;
+            regions.push_back({c, p1, p0});
+        }
+        break;
+    }
+    }
+    Mesh out;
+    for (auto& region : regions) {
+        for (Vec2& p : region) p = boxMin + Vec2{p.x * boxSize.x, p.y * boxSize.y};
+        clipToConvex(mesh, region, out);
+    }
+    mesh = std::move(out);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,42 @@
+#include "platform/sdl/offscreen.h"
+
+#include <SDL_image.h>
+
+#include "engine/scene.h"
+
+namespace platform::sdl {
+
+std::unique_ptr<Offscreen> Offscreen::create(Art& art, std::string* error) {
+    std::unique_ptr<Offscreen> o(new Offscreen);
+    const engine::Vec2 canvas = engine::Scene::kCanvas;
+    o->surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(canvas.x), static_cast<int>(canvas.y), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+    if (o->surface_) o->sdl_ = SDL_CreateSoftwareRenderer(o->surface_);
+    if (!o->sdl_) {
+        *error = std::string("cannot make an offscreen canvas: ") + SDL_GetError();
+        return nullptr;
+    }
+    o->box_ = letterboxFor(canvas);
+    o->renderer_ = std::make_unique<Renderer>(o->sdl_, art.sprites, art.fonts);
+    return o;
+}
+
+Offscreen::~Offscreen() {
+    renderer_.reset();  // its textures belong to the renderer below
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Offscreen::paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings) {
+    renderer_->paint(list, box_);
+    if (!rings.empty()) renderer_->paintRings(rings, box_);
+    SDL_RenderPresent(sdl_);
+}
+
+bool Offscreen::savePng(const std::string& path, std::string* error) const {
+    if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
+    *error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,162 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+using engine::Color;
+using engine::DrawItem;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kPressedShade = 0.85f;
+constexpr float kIdentity[2][2] = {{1, 0}, {0, 1}};
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color itemTint(const DrawItem& item, Color base) {
+    if (item.pressed) base = {base.r * kPressedShade, base.g * kPressedShade, base.b * kPressedShade, base.a};
+    return base;
+}
+
+// Font sizes in steps, so that a label being scaled does not make a new
+// texture every frame; the quad absorbs the difference.
+int fontPixels(float exact) {
+    if (exact < 24) return std::max(4, static_cast<int>(std::lround(exact)));
+    if (exact < 64) return static_cast<int>(std::lround(exact / 2)) * 2;
+    return static_cast<int>(std::lround(exact / 4)) * 4;
+}
+
+SDL_Rect viewportOf(const Letterbox& box) {
+    Vec2 size = box.canvasPixels();
+    int x0 = static_cast<int>(std::floor(box.offset.x)), y0 = static_cast<int>(std::floor(box.offset.y));
+    int x1 = static_cast<int>(std::ceil(box.offset.x + size.x)), y1 = static_cast<int>(std::ceil(box.offset.y + size.y));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, const SpriteCatalogue& sprites, Fonts& fonts)
+    : renderer_(renderer), sprites_(sprites), glyphs_(renderer, fonts), text_(renderer, fonts) {}
+
+void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color background) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, channel(background.r), channel(background.g), channel(background.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clip_ = {0, 0, -1, -1};
+    for (const DrawItem& item : list.items) {
+        float det = item.m[0][0] * item.m[1][1] - item.m[0][1] * item.m[1][0];
+        float pixelScale = box.scale * std::sqrt(std::abs(det));
+        if (pixelScale <= 1e-4f || item.size.x <= 0 || item.size.y <= 0) continue;  // edge-on or empty
+        clipTo(&item, box);
+        if (item.kind == DrawItem::Kind::Text) text(item, box, pixelScale);
+        else sprite(item, box, pixelScale);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_.endFrame();
+}
+
+void Renderer::clipTo(const DrawItem* item, const Letterbox& box) {
+    SDL_Rect r = viewportOf(box);
+    if (item && item->clipped) {
+        Vec2 a = canvasToWindow(box, item->clipMin), b = canvasToWindow(box, item->clipMax);
+        SDL_Rect c{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))), 0, 0};
+        c.w = static_cast<int>(std::lround(std::max(a.x, b.x))) - c.x;
+        c.h = static_cast<int>(std::lround(std::max(a.y, b.y))) - c.y;
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&r, &c, &both)) both = {r.x, r.y, 0, 0};
+        r = both;
+    }
+    if (SDL_RectEquals(&r, &clip_)) return;
+    clip_ = r;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelScale) {
+    const SpriteDef* def = item.sprite.empty() ? nullptr : sprites_.find(item.sprite);
+    if (!def) return;
+    Color tint = itemTint(item, item.color);
+    if (def->kind == SpriteDef::Kind::Emoji) {
+        // The glyph keeps its aspect, centred in the rectangle.
+        float fitH = item.size.y, fitW = item.size.x;
+        GlyphCache::Glyph probe = glyphs_.get(def->glyph, fitH * pixelScale);
+        if (!probe.texture) return;
+        float aspect = static_cast<float>(probe.width) / static_cast<float>(probe.height);
+        if (fitW / fitH > aspect) fitW = fitH * aspect;
+        else fitH = fitW / aspect;
+        GlyphCache::Glyph g = glyphs_.get(def->glyph, fitH * pixelScale);
+        Vec2 min = item.rectMin + (item.size - Vec2{fitW, fitH}) / 2;
+        scratch_ = texturedQuad(min, {fitW, fitH});
+        cutToFill(scratch_, min, {fitW, fitH}, item.fillMethod, item.fill);
+        submit(scratch_, item.m, item.t, box, g.texture, tint);
+        return;
+    }
+    scratch_ = shapeMesh(*def, item.rectMin, item.size, pixelScale);
+    cutToFill(scratch_, item.rectMin, item.size, item.fillMethod, item.fill);
+    submit(scratch_, item.m, item.t, box, nullptr, tint);
+}
+
+void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale) {
+    const engine::Text* t = item.text;
+    if (!t || t->text.empty() || t->fontSize <= 0) return;
+    TextCache::Key key;
+    key.text = t->text;
+    key.pixels = fontPixels(t->fontSize * pixelScale);
+    float scale = static_cast<float>(key.pixels) / t->fontSize;  // texture pixels per node unit
+    if (t->outlineWidth > 0) key.outline = std::max(1, static_cast<int>(std::lround(t->outlineWidth * scale)));
+    key.wrapWidth = std::max(1, static_cast<int>(std::floor(item.size.x * scale)));
+    key.align = t->align;
+    key.bold = t->bold;
+    const TextCache::Label& label = text_.get(key);
+    if (!label.fill) return;
+
+    Vec2 size{label.width / scale, label.height / scale};
+    Vec2 min = item.rectMin;
+    switch (t->align) {
+    case engine::TextAlign::Left: break;
+    case engine::TextAlign::Center: min.x += (item.size.x - size.x) / 2; break;
+    case engine::TextAlign::Right: min.x += item.size.x - size.x; break;
+    }
+    switch (t->valign) {
+    case engine::TextVAlign::Top: min.y += item.size.y - size.y; break;
+    case engine::TextVAlign::Middle: min.y += (item.size.y - size.y) / 2; break;
+    case engine::TextVAlign::Bottom: break;
+    }
+    if (label.outline) {
+        Vec2 outer{label.outlineWidth / scale, label.outlineHeight / scale};
+        submit(texturedQuad(min + (size - outer) / 2, outer), item.m, item.t, box, label.outline,
+               itemTint(item, t->outlineColor));
+    }
+    submit(texturedQuad(min, size), item.m, item.t, box, label.fill, itemTint(item, t->color));
+}
+
+void Renderer::paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box) {
+    clipTo(nullptr, box);
+    for (const PulseRings::Ring& r : rings) {
+        Mesh ring = ringMesh(r.centre, std::max(0.0f, r.radius - r.width), r.radius, {1, 1, 1, r.alpha}, 48);
+        Mesh rim = ringMesh(r.centre, r.radius, r.radius + 3, {0.3f, 0.2f, 0.1f, r.alpha * 0.6f}, 48);
+        ring.insert(ring.end(), rim.begin(), rim.end());
+        submit(ring, kIdentity, {}, box, nullptr, Color::white());
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Letterbox& box, SDL_Texture* texture, Color tint) {
+    if (mesh.empty()) return;
+    vertices_.clear();
+    vertices_.reserve(mesh.size());
+    for (const MeshVertex& v : mesh) {
+        Vec2 canvas{m[0][0] * v.pos.x + m[0][1] * v.pos.y + t.x, m[1][0] * v.pos.x + m[1][1] * v.pos.y + t.y};
+        Vec2 w = canvasToWindow(box, canvas);
+        Color c = times(v.color, tint);
+        vertices_.push_back({{w.x, w.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {v.uv.x, v.uv.y}});
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,49 @@
+#pragma once
+// Paints the engine's draw list with an SDL renderer: the canvas scaled into
+// its letterbox, sprites as triangles (shapes, or emoji glyph textures),
+// text labels, mask clipping, and the haptic rings on top.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/drawlist.h"
+#include "platform/sdl/canvas_mapping.h"
+#include "platform/sdl/fonts.h"
+#include "platform/sdl/glyph_cache.h"
+#include "platform/sdl/haptics.h"
+#include "platform/sdl/mesh.h"
+#include "platform/sdl/sprite_catalogue.h"
+#include "platform/sdl/text_cache.h"
+
+namespace platform::sdl {
+
+// Until the world paints its own background, the bars show this warm sand.
+inline constexpr engine::Color kLetterboxColor = engine::Color::rgba8(250, 232, 200);
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, const SpriteCatalogue& sprites, Fonts& fonts);
+
+    // Clears the window to the background and paints the list in order.
+    void paint(const engine::DrawList& list, const Letterbox& box, engine::Color background = kLetterboxColor);
+    void paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box);
+    size_t cachedLabels() const { return text_.size(); }
+
+private:
+    void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
+    void text(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
+    void clipTo(const engine::DrawItem* item, const Letterbox& box);
+    // Node-space triangles through the item's transform into the window.
+    void submit(const Mesh& mesh, const float m[2][2], engine::Vec2 t, const Letterbox& box, SDL_Texture* texture,
+                engine::Color tint);
+
+    SDL_Renderer* renderer_;
+    const SpriteCatalogue& sprites_;
+    GlyphCache glyphs_;
+    TextCache text_;
+    SDL_Rect clip_{};
+    std::vector<SDL_Vertex> vertices_;
+    Mesh scratch_;
+};
+
+}  // namespace platform::sdl

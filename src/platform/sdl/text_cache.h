@@ -1,0 +1,57 @@
+#pragma once
+// Text labels as textures, drawn white so that colours and fades are vertex
+// tints and never a new texture. A label that is not drawn for a while is
+// let go.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/components.h"
+#include "platform/sdl/fonts.h"
+
+namespace platform::sdl {
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Key {
+        std::string text;
+        int pixels = 0;
+        int outline = 0;     // pixels
+        int wrapWidth = 0;   // pixels; 0 breaks at newlines only
+        engine::TextAlign align = engine::TextAlign::Center;
+        bool bold = false;
+        auto tie() const { return std::tie(text, pixels, outline, wrapWidth, align, bold); }
+        bool operator<(const Key& o) const { return tie() < o.tie(); }
+    };
+    struct Label {
+        SDL_Texture* fill = nullptr;
+        SDL_Texture* outline = nullptr;  // the glyphs' stroke, `outline` pixels wider on each side
+        int width = 0, height = 0;       // of the fill
+        int outlineWidth = 0, outlineHeight = 0;
+    };
+    const Label& get(const Key& key);
+    // Frees labels not asked for in the last `frames` calls of endFrame.
+    void endFrame(int frames = 120);
+    size_t size() const { return labels_.size(); }
+
+private:
+    struct Entry {
+        Label label;
+        long lastUsed = 0;
+    };
+    SDL_Texture* render(const Key& key, int outline, int* w, int* h);
+
+    SDL_Renderer* renderer_;
+    Fonts& fonts_;
+    std::map<Key, Entry> labels_;
+    long frame_ = 0;
+};
+
+}  // namespace platform::sdl

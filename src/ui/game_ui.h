@@ -1,0 +1,43 @@
+#pragma once
+// The HUD laid over the level being played: coins, level number and title,
+// the two tip buttons and the verdict dialog.
+#include "core/mono_singleton.h"
+#include "engine/components.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+class GameUI : public MonoSingleton<GameUI> {
+public:
+    engine::Text* TipsTxt = nullptr;      // coin balance
+    engine::Node* OneTipsTxt = nullptr;   // price tag of the first tip
+    engine::Node* TwoTipsTxt = nullptr;   // price tag of the second tip, a child of its button
+    engine::Node* TipsBox = nullptr;      // the tips dialog
+    engine::Node* YesOrNo = nullptr;      // verdict dialog: child 0 success, child 1 failure
+    engine::Text* levelTxt = nullptr;
+    engine::Text* levelTipsTxt = nullptr;
+
+    // Level number, title, tip buttons and the verdict dialog's place, for
+    // the current level of the current world.
+    void RefreshHud();
+    void CloseYesOrNo();
+
+    static void describe(engine::TypeBuilder<GameUI>& t);
+
+protected:
+    void onCreated() override;
+    void onEnabled() override;
+    void onStarted() override;
+    void onFrame() override;
+    void onDisabled() override;
+
+private:
+    // A field the scene left unset: logged, and the caller stops.
+    bool missing(const void* field, const char* name) const;
+    void HideTipsBox();
+
+    engine::Image* TowBtnImg = nullptr;  // the second tip button's image and button
+    engine::Button* towBtn = nullptr;
+    engine::Color color = engine::Color::rgba8(153, 153, 153, 150);  // greyed out
+    bool isOneTxt = false;  // the first tip of this level is bought
+    bool istwoTxt = false;
+};

@@ -1,0 +1,585 @@
+// Pointer input, hit testing and the gestures it turns into component events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "support/test_platform.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1 / 60.f;
+
+// Collects the gestures an event reports.
+struct Gestures {
+    std::vector<Gesture> got;
+    void listen(Event& e) {
+        e.add(nullptr, [this](const Value& v) { got.push_back(std::get<Gesture>(v)); });
+    }
+    size_t size() const { return got.size(); }
+};
+
+struct Pinches {
+    std::vector<float> deltas;
+    void listen(Event& e) {
+        e.add(nullptr, [this](const Value& v) { deltas.push_back(std::get<Pinch>(v).delta); });
+    }
+};
+
+class GestureTest : public ::testing::Test {
+protected:
+    testing_support::TestPlatform tp;
+    Scene scene{tp.platform()};
+    Input& input = scene.input();
+    std::vector<std::unique_ptr<int>> counters;
+
+    // A touch-target picture centred at `pos` in its parent.
+    Node& picture(Node& parent, const char* name, Vec2 pos, Vec2 size = {100, 100}) {
+        Node& n = parent.createChild(name);
+        n.setAnchoredPosition(pos);
+        n.setSize(size);
+        n.addImage();
+        return n;
+    }
+    Node& picture(const char* name, Vec2 pos, Vec2 size = {100, 100}) { return picture(scene.root(), name, pos, size); }
+
+    // A button's click count.
+    const int& clicks(Node& n) {
+        int* count = counters.emplace_back(std::make_unique<int>(0)).get();
+        n.addButton().onClick.add(nullptr, [count] { ++*count; });
+        return *count;
+    }
+
+    Vec2 px(Vec2 world) const { return scene.worldToScreen(world); }
+    void down(Vec2 world, int finger = 0) {
+        input.pointerDown(finger, px(world));
+        scene.frame(kFrame);
+    }
+    void move(Vec2 world, int finger = 0) {
+        input.pointerMove(finger, px(world));
+        scene.frame(kFrame);
+    }
+    void up(Vec2 world, int finger = 0) {
+        input.pointerUp(finger, px(world));
+        scene.frame(kFrame);
+    }
+    void tap(Vec2 world) {
+        down(world);
+        up(world);
+    }
+    void idle(int frames) {
+        for (int i = 0; i < frames; ++i) scene.frame(kFrame);
+    }
+};
+
+// Clicks ----------------------------------------------------------------------
+
+TEST_F(GestureTest, ClickGoesToTheTopmostNodeAndBubblesUp) {
+    Node& bottom = picture("bottom", {0, 0}, {400, 400});
+    Node& top = picture("top", {100, 0});  // later sibling: drawn over bottom
+    Node& child = picture(top, "child", {40, 0}, {20, 20});
+    const int& bottomClicks = clicks(bottom);
+    const int& topClicks = clicks(top);
+    Gestures taps;
+    taps.listen(top.addTap().onTap);
+
+    EXPECT_EQ(hitTest(scene.root(), {140, 0}), &child);
+    tap({-100, 0});
+    EXPECT_EQ(bottomClicks, 1);
+    EXPECT_EQ(topClicks, 0);
+    tap({80, 0});
+    EXPECT_EQ(topClicks, 1);
+    tap({140, 0});  // on the child, which has no button: its parent takes it
+    EXPECT_EQ(topClicks, 2);
+    EXPECT_EQ(bottomClicks, 1);
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps.got[1].position, px({140, 0}));
+}
+
+TEST_F(GestureTest, DisabledButtonStillTakesTheClick) {
+    Node& bottom = picture("bottom", {0, 0}, {400, 400});
+    Node& top = picture("top", {0, 0});
+    Node& child = picture(top, "child", {0, 0}, {20, 20});
+    const int& bottomClicks = clicks(bottom);
+    const int& topClicks = clicks(top);
+    const int& childClicks = clicks(child);
+    child.button()->setEnabled(false);
+
+    tap({0, 0});
+    EXPECT_EQ(childClicks, 0);
+    EXPECT_EQ(topClicks, 0);  // the disabled button stopped the bubbling
+    top.button()->setEnabled(false);
+    tap({30, 0});
+    EXPECT_EQ(bottomClicks, 0);
+    EXPECT_EQ(topClicks, 0);
+}
+
+TEST_F(GestureTest, HitTestSkipsWhatIsNoTouchTarget) {
+    Node& bottom = picture("bottom", {0, 0}, {400, 400});
+    const std::vector<std::pair<const char*, std::function<void(Node&)>>> cases = {
+        {"not a touch target", [](Node& n) { n.image()->touchTarget = false; }},
+        {"image disabled", [](Node& n) { n.image()->setEnabled(false); }},
+        {"node inactive", [](Node& n) { n.setActive(false); }},
+        {"marked for destruction", [](Node& n) { destroy(&n); }},
+    };
+    for (auto& [name, change] : cases) {
+        Node& top = picture("top", {0, 0});
+        ASSERT_EQ(hitTest(scene.root(), {0, 0}), &top) << name;
+        change(top);
+        EXPECT_EQ(hitTest(scene.root(), {0, 0}), &bottom) << name;
+        destroy(&top);
+        idle(1);
+    }
+    Node& parent = scene.createNode("bare");  // no image at all
+    parent.setSize({400, 400});
+    EXPECT_EQ(hitTest(scene.root(), {0, 0}), &bottom);
+}
+
+TEST_F(GestureTest, MaskClipsHitsToItsRectangle) {
+    Node& bottom = picture("bottom", {0, 0}, {800, 800});
+    Node& window = picture("window", {0, 0}, {100, 100});
+    window.addMask();
+    Node& wide = picture(window, "wide", {0, 0}, {400, 100});
+    EXPECT_EQ(hitTest(scene.root(), {20, 0}), &wide);
+    EXPECT_EQ(hitTest(scene.root(), {120, 0}), &bottom);
+    EXPECT_EQ(hitTest(wide, {120, 0}), nullptr);  // masks above the searched node clip too
+    window.mask()->setEnabled(false);
+    EXPECT_EQ(hitTest(scene.root(), {120, 0}), &wide);
+}
+
+TEST_F(GestureTest, HitTestUsesTheShapeAsDrawn) {
+    struct Case {
+        const char* name;
+        Vec3 rotation, scale;
+        Vec2 pivot, point;
+        bool hit;
+    };
+    // The node is 200 x 50 at the origin.
+    const Case cases[] = {
+        {"plain, inside", {}, {1, 1, 1}, {0.5f, 0.5f}, {90, 20}, true},
+        {"plain, outside", {}, {1, 1, 1}, {0.5f, 0.5f}, {0, 40}, false},
+        {"turned upright, along y", {0, 0, 90}, {1, 1, 1}, {0.5f, 0.5f}, {0, 90}, true},
+        {"turned upright, along x", {0, 0, 90}, {1, 1, 1}, {0.5f, 0.5f}, {90, 0}, false},
+        {"stretched", {}, {2, 1, 1}, {0.5f, 0.5f}, {190, 0}, true},
+        {"mirrored about y reaches left", {0, 180, 0}, {1, 1, 1}, {0, 0.5f}, {-150, 0}, true},
+        {"mirrored about y not right", {0, 180, 0}, {1, 1, 1}, {0, 0.5f}, {150, 0}, false},
+        {"squashed to nothing", {}, {0, 0, 1}, {0.5f, 0.5f}, {0, 0}, false},
+        {"edge-on", {0, 90, 0}, {1, 1, 1}, {0.5f, 0.5f}, {0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        Node& n = picture("shape", {0, 0}, {200, 50});
+        n.setLocalRotation(c.rotation);
+        n.setLocalScale(c.scale);
+        n.setPivot(c.pivot);
+        EXPECT_EQ(hitTest(scene.root(), c.point) == &n, c.hit) << c.name;
+        destroy(&n);
+        idle(1);
+    }
+    // A turned, scaled parent carries its child along.
+    Node& parent = scene.createNode("parent");
+    parent.setLocalRotation({0, 0, 90});
+    parent.setLocalScale({2, 2, 1});
+    Node& child = picture(parent, "child", {100, 0}, {10, 10});
+    EXPECT_EQ(hitTest(scene.root(), {0, 200}), &child);
+    EXPECT_EQ(hitTest(scene.root(), {0, 209}), &child);
+    EXPECT_EQ(hitTest(scene.root(), {0, 211}), nullptr);
+}
+
+TEST_F(GestureTest, SmallMovesStillClickButADragDoesNot) {
+    struct Case {
+        Vec2 screen;
+        float pixels;
+        bool clicks;
+    };
+    // The threshold is 10 reference units, whatever the screen's pixels.
+    const Case cases[] = {
+        {{1080, 1920}, 9, true},
+        {{1080, 1920}, 11, false},
+        {{540, 960}, 6, false},     // 12 units
+        {{2160, 3840}, 18, true},   // 9 units
+    };
+    Node& button = picture("button", {0, 0}, {400, 400});
+    const int& n = clicks(button);
+    int expected = 0;
+    for (const Case& c : cases) {
+        scene.setScreenSize(c.screen);
+        Vec2 at = px({0, 0});
+        input.pointerDown(0, at);
+        scene.frame(kFrame);
+        EXPECT_TRUE(button.button()->pressed);
+        input.pointerMove(0, at + Vec2{c.pixels, 0});
+        input.pointerUp(0, at + Vec2{c.pixels, 0});
+        scene.frame(kFrame);
+        expected += c.clicks ? 1 : 0;
+        EXPECT_EQ(n, expected) << c.screen.x << " wide, " << c.pixels << " px";
+        EXPECT_FALSE(button.button()->pressed);
+    }
+}
+
+TEST_F(GestureTest, ClickNeedsTheReleaseOverTheSameButton) {
+    Node& small = picture("small", {0, 0}, {16, 16});
+    const int& n = clicks(small);
+    down({0, 0});
+    up({9, 0});  // under the drag threshold, but off the button
+    EXPECT_EQ(n, 0);
+}
+
+// Drags -----------------------------------------------------------------------
+
+struct DragRecord {
+    Gestures start, step, end;
+    explicit DragRecord(DragHandle& h) {
+        start.listen(h.onDragStart);
+        step.listen(h.onDrag);
+        end.listen(h.onDragEnd);
+    }
+};
+
+TEST_F(GestureTest, DragHandleMovesItsNodeUnderATurnedScaledParentAndReports) {
+    Node& parent = scene.createNode("parent");
+    parent.setLocalRotation({0, 0, 90});
+    parent.setLocalScale({2, 2, 1});
+    Node& piece = picture(parent, "piece", {50, 0}, {40, 40});
+    DragRecord r(piece.addDrag());
+    Vec2 from = piece.worldPosition().xy();  // (0, 100)
+    Vec2 grab = from + Vec2{20, 10};
+
+    down(grab);
+    move(grab + Vec2{30, 0});
+    idle(1);
+    move(grab + Vec2{30, 40});
+    up(grab + Vec2{30, 40});
+
+    Vec2 now = piece.worldPosition().xy();
+    EXPECT_NEAR(now.x, from.x + 30, 1e-3);
+    EXPECT_NEAR(now.y, from.y + 40, 1e-3);
+    ASSERT_EQ(r.start.size(), 1u);
+    ASSERT_EQ(r.step.size(), 2u);
+    ASSERT_EQ(r.end.size(), 1u);
+    EXPECT_EQ(r.step.got[0].delta, (Vec2{30, 0}));
+    EXPECT_NEAR(r.step.got[0].deltaTime, kFrame, 1e-4);
+    EXPECT_EQ(r.step.got[1].delta, (Vec2{0, 40}));
+    EXPECT_NEAR(r.step.got[1].deltaTime, 2 * kFrame, 1e-4);
+    EXPECT_EQ(r.step.got[1].startPosition, px(grab));
+    EXPECT_EQ(r.end.got[0].position, px(grab + Vec2{30, 40}));
+    EXPECT_EQ(r.end.got[0].direction, SwipeDirection::UpRight);
+}
+
+TEST_F(GestureTest, DisablingTheHandleMidDragStopsMovesAndStepsButNotTheEnd) {
+    Node& piece = picture("piece", {0, 0});
+    DragHandle& h = piece.addDrag();
+    DragRecord r(h);
+    down({0, 0});
+    move({20, 0});
+    h.setEnabled(false);
+    move({60, 0});
+    up({60, 0});
+    EXPECT_EQ(piece.anchoredPosition(), (Vec2{20, 0}));
+    EXPECT_EQ(r.step.size(), 1u);
+    EXPECT_EQ(r.end.size(), 1u);
+}
+
+TEST_F(GestureTest, DisabledHandleStartsNoDragAndBlocksTheOneAbove) {
+    Node& outer = picture("outer", {0, 0}, {400, 400});
+    DragRecord outerDrag(outer.addDrag());
+    Node& piece = picture(outer, "piece", {0, 0});
+    DragHandle& h = piece.addDrag();
+    DragRecord r(h);
+    h.setEnabled(false);
+    down({0, 0});
+    move({50, 0});
+    h.setEnabled(true);  // too late for this drag
+    move({80, 0});
+    up({80, 0});
+    EXPECT_EQ(piece.anchoredPosition(), (Vec2{0, 0}));
+    EXPECT_EQ(outer.anchoredPosition(), (Vec2{0, 0}));
+    EXPECT_EQ(r.start.size() + r.step.size() + r.end.size(), 0u);
+    EXPECT_EQ(outerDrag.start.size(), 0u);
+}
+
+TEST_F(GestureTest, AHandleFollowsOnlyTheFingerThatDragsIt) {
+    Node& piece = picture("piece", {0, 0}, {200, 200});
+    DragRecord r(piece.addDrag());
+    down({0, 0}, 0);
+    move({20, 0}, 0);
+    down({40, 0}, 1);
+    move({40, 80}, 1);
+    move({30, 0}, 0);
+    up({40, 80}, 1);
+    up({30, 0}, 0);
+    EXPECT_EQ(piece.anchoredPosition(), (Vec2{30, 0}));
+    EXPECT_EQ(r.start.size(), 1u);
+    EXPECT_EQ(r.end.size(), 1u);
+}
+
+TEST_F(GestureTest, ScrollViewDragMovesContentAlongItsAxisWithinTheViewport) {
+    Node& view = picture("view", {0, 0}, {400, 400});
+    ScrollView& scroll = view.addScroll();
+    scroll.horizontal = false;
+    Node& content = view.createChild("content");
+    content.setSize({400, 1000});
+    content.setAnchoredPosition({0, -300});  // top edge at the viewport's top
+    scroll.content = &content;
+    Node& item = picture(content, "item", {0, 400});  // at world (0, 100)
+    const int& itemClicks = clicks(item);
+
+    down({0, 100});
+    move({50, 300});
+    EXPECT_EQ(content.anchoredPosition(), (Vec2{0, -100}));
+    move({50, 900});  // the bottom edge stops at the viewport's bottom
+    EXPECT_EQ(content.anchoredPosition(), (Vec2{0, 300}));
+    up({50, 900});
+    EXPECT_EQ(itemClicks, 0);
+}
+
+// Swipes ----------------------------------------------------------------------
+
+TEST_F(GestureTest, SwipeAtReleaseReportsOneOfEightSectors) {
+    struct Case {
+        float degrees, length;
+        SwipeDirection expected;  // None: no report
+    };
+    const Case cases[] = {
+        {0, 100, SwipeDirection::Right},      {20, 100, SwipeDirection::Right},
+        {25, 100, SwipeDirection::UpRight},   {90, 100, SwipeDirection::Up},
+        {135, 100, SwipeDirection::UpLeft},   {180, 100, SwipeDirection::Left},
+        {-135, 100, SwipeDirection::DownLeft}, {-90, 100, SwipeDirection::Down},
+        {-45, 100, SwipeDirection::DownRight}, {-20, 100, SwipeDirection::Right},
+        {90, 39, SwipeDirection::None},
+    };
+    Node& pad = picture("pad", {0, 0}, {600, 600});
+    Gestures handle, global;
+    handle.listen(pad.addSwipe().onSwipe);
+    global.listen(input.onSwipe);
+    for (const Case& c : cases) {
+        handle.got.clear();
+        global.got.clear();
+        float rad = c.degrees * 3.14159265f / 180;
+        Vec2 to{c.length * std::cos(rad), c.length * std::sin(rad)};
+        down({0, 0});
+        move(to);
+        move(to);  // no movement, no report
+        up(to);
+        if (c.expected == SwipeDirection::None) {
+            EXPECT_EQ(handle.size() + global.size(), 0u) << c.degrees;
+            continue;
+        }
+        ASSERT_EQ(handle.size(), 1u) << c.degrees;
+        ASSERT_EQ(global.size(), 1u) << c.degrees;
+        EXPECT_EQ(handle.got[0].direction, c.expected) << c.degrees;
+        EXPECT_EQ(global.got[0].direction, c.expected) << c.degrees;
+        EXPECT_NEAR(handle.got[0].deltaTime, 3 * kFrame, 1e-4);  // seconds since the press
+    }
+}
+
+TEST_F(GestureTest, ContinuousSwipeReportsEachStepWithItsTimeStep) {
+    Node& pad = picture("pad", {0, 0}, {600, 600});
+    SwipeHandle& h = pad.addSwipe();
+    h.continuous = true;
+    Gestures r;
+    r.listen(h.onSwipe);
+    down({0, 0});
+    idle(2);
+    move({10, 0});
+    move({14, 0});  // 4 units since the last report: too short
+    idle(1);
+    move({14, -10});
+    up({14, -10});  // no report at release for a continuous handle
+
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r.got[0].direction, SwipeDirection::Right);
+    EXPECT_NEAR(r.got[0].deltaTime, 3 * kFrame, 1e-4);
+    EXPECT_EQ(r.got[1].direction, SwipeDirection::Down);
+    EXPECT_EQ(r.got[1].delta, (Vec2{4, -10}));
+    EXPECT_NEAR(r.got[1].deltaTime, 3 * kFrame, 1e-4);
+}
+
+// Pinches ---------------------------------------------------------------------
+
+TEST_F(GestureTest, TwoFingersPinchTheHandleUnderTheFirst) {
+    Node& spider = picture("spider", {0, 0}, {600, 600});
+    PinchHandle& h = spider.addPinch();
+    h.scaleNode = true;
+    h.maxScale = 1.5f;
+    Pinches handle, global;
+    handle.listen(h.onPinch);
+    global.listen(input.onPinch);
+    Gestures twoFingers;
+    twoFingers.listen(input.onTwoFingers);
+
+    down({-50, 0}, 0);
+    down({50, 0}, 1);
+    EXPECT_EQ(twoFingers.size(), 1u);
+    move({150, 0}, 1);  // 100 -> 200 pixels apart: doubled, but at most 1.5
+    EXPECT_FLOAT_EQ(spider.localScale().x, 1.5f);
+    move({100, 0}, 1);  // 200 -> 150
+    EXPECT_FLOAT_EQ(spider.localScale().y, 1.125f);
+    h.reportClosing = false;
+    move({50, 0}, 1);
+    EXPECT_FLOAT_EQ(spider.localScale().x, 1.125f);
+    EXPECT_EQ(handle.deltas, (std::vector<float>{100, -50}));
+    EXPECT_EQ(global.deltas, (std::vector<float>{100, -50, -50}));
+    EXPECT_EQ(spider.localScale().z, 1);
+}
+
+TEST_F(GestureTest, WheelPinchesWhatLiesUnderThePointer) {
+    Node& native = picture("native", {0, 0}, {200, 200});
+    PinchHandle& h = native.addPinch();
+    h.scaleNode = true;
+    Pinches handle, global;
+    handle.listen(h.onPinch);
+    global.listen(input.onPinch);
+    input.pinchAt(px({0, 0}), 50);
+    scene.frame(kFrame);
+    EXPECT_FLOAT_EQ(native.localScale().x, 1.25f);
+    input.pinchAt(px({400, 0}), -20);  // over nothing: only the global event
+    scene.frame(kFrame);
+    EXPECT_EQ(handle.deltas, (std::vector<float>{50}));
+    EXPECT_EQ(global.deltas, (std::vector<float>{50, -20}));
+}
+
+// Event triggers --------------------------------------------------------------
+
+TEST_F(GestureTest, EventTriggerReportsEachTouchKind) {
+    Node& door = picture("door", {0, 0}, {400, 400});
+    EventTrigger& trigger = door.addTrigger();
+    std::vector<TriggerKind> seen;
+    for (TriggerKind k : {TriggerKind::PointerDown, TriggerKind::PointerUp, TriggerKind::PointerClick,
+                          TriggerKind::PointerEnter, TriggerKind::PointerExit, TriggerKind::BeginDrag,
+                          TriggerKind::Drag, TriggerKind::EndDrag, TriggerKind::Swipe})
+        trigger.on(k).add(nullptr, [&seen, k] { seen.push_back(k); });
+    using K = TriggerKind;
+
+    tap({0, 0});
+    EXPECT_EQ(seen, (std::vector<K>{K::PointerEnter, K::PointerDown, K::PointerUp, K::PointerClick, K::PointerExit}));
+    seen.clear();
+    down({0, 0});
+    move({0, 100});
+    up({0, 100});
+    EXPECT_EQ(seen, (std::vector<K>{K::PointerEnter, K::PointerDown, K::BeginDrag, K::Drag, K::Swipe, K::EndDrag,
+                                    K::PointerUp, K::PointerExit}));
+    seen.clear();
+    down({0, 0});
+    move({0, 300});  // off the door: it is left once, and the drag goes on
+    up({0, 300});
+    EXPECT_EQ(seen, (std::vector<K>{K::PointerEnter, K::PointerDown, K::PointerExit, K::BeginDrag, K::Drag, K::Swipe,
+                                    K::EndDrag, K::PointerUp}));
+    trigger.setEnabled(false);
+    seen.clear();
+    tap({0, 0});
+    EXPECT_TRUE(seen.empty());
+}
+
+// Frame flags -----------------------------------------------------------------
+
+TEST_F(GestureTest, PrimaryPointerAndKeyFlagsLastOneFrame) {
+    struct Flags {
+        bool down, held, up;
+    };
+    auto flags = [&] { return Flags{input.pointerDownThisFrame(), input.pointerHeld(), input.pointerUpThisFrame()}; };
+    auto expect = [&](Flags want, const char* when) {
+        Flags f = flags();
+        EXPECT_EQ(f.down, want.down) << when;
+        EXPECT_EQ(f.held, want.held) << when;
+        EXPECT_EQ(f.up, want.up) << when;
+    };
+
+    down({10, 20}, 0);
+    expect({true, true, false}, "first finger down");
+    EXPECT_EQ(input.pointerPosition(), px({10, 20}));
+    idle(1);
+    expect({false, true, false}, "held");
+    down({300, 300}, 1);
+    expect({false, true, false}, "a second finger is not the primary one");
+    move({30, 20}, 0);
+    EXPECT_EQ(input.pointerPosition(), px({30, 20}));
+    up({30, 20}, 0);
+    expect({false, false, true}, "primary up");
+    EXPECT_EQ(input.touchCount(), 1);
+    down({0, 0}, 2);
+    expect({false, false, false}, "no new primary while a finger stays down");
+    up({300, 300}, 1);
+    up({0, 0}, 2);
+    input.pointerDown(3, px({5, 5}));
+    input.pointerUp(3, px({5, 5}));
+    input.keyDown("Escape");
+    scene.frame(kFrame);
+    expect({true, false, true}, "down and up in one frame");
+    EXPECT_TRUE(input.keyPressed("Escape"));
+    EXPECT_FALSE(input.keyPressed("Space"));
+    idle(1);
+    expect({false, false, false}, "the frame after");
+    EXPECT_FALSE(input.keyPressed("Escape"));
+}
+
+// Lifetimes -------------------------------------------------------------------
+
+TEST_F(GestureTest, AReceiverDestroyedMidGestureGetsNothingMore) {
+    Node& piece = picture("piece", {-200, 0});
+    DragHandle& drag = piece.addDrag();
+    int steps = 0, ends = 0;
+    drag.onDrag.add(nullptr, [&] {
+        ++steps;
+        destroy(&piece);
+    });
+    drag.onDragEnd.add(nullptr, [&] { ++ends; });
+    Node& button = picture("button", {200, 0});
+    const int& buttonClicks = clicks(button);
+    Node& pad = picture("pad", {0, -400}, {300, 300});
+    int swipes = 0;
+    pad.addSwipe().onSwipe.add(nullptr, [&] { ++swipes; });
+
+    down({-200, 0}, 0);
+    down({200, 0}, 1);
+    down({0, -400}, 2);
+    move({-150, 0}, 0);  // the step handler destroys the piece; it is freed at the end of this frame
+    destroy(&button);
+    destroy(&pad);
+    idle(1);
+    move({-100, 0}, 0);
+    move({0, 300}, 2);
+    up({-100, 0}, 0);
+    up({200, 0}, 1);
+    up({0, 300}, 2);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(buttonClicks, 0);
+    EXPECT_EQ(swipes, 0);
+
+    Node& spider = picture("spider", {0, 0}, {600, 600});
+    PinchHandle& pinch = spider.addPinch();
+    pinch.scaleNode = true;
+    Pinches handle, global;
+    handle.listen(pinch.onPinch);
+    global.listen(input.onPinch);
+    down({-50, 0}, 0);
+    down({50, 0}, 1);
+    destroy(&spider);
+    idle(1);
+    move({150, 0}, 1);
+    EXPECT_TRUE(handle.deltas.empty());
+    EXPECT_EQ(global.deltas, (std::vector<float>{100}));
+    EXPECT_EQ(scene.root().childCount(), 0);
+}
+
+TEST_F(GestureTest, ClearDuringAHandlerForgetsEveryFinger) {
+    Node& button = picture("button", {0, 0});
+    button.addButton().onClick.add(nullptr, [&] { input.clear(); });
+    down({0, 0}, 0);
+    down({300, 300}, 1);
+    input.pointerUp(0, px({0, 0}));
+    input.pointerUp(1, px({300, 300}));
+    scene.frame(kFrame);
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.pointerHeld());
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "engine/behaviour.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/script.h"
+#include "support/test_platform.h"
+#include "temp_dir.h"
+
+namespace {
+
+using engine::Gesture;
+using engine::Node;
+using engine::SwipeDirection;
+using engine::Vec2;
+
+struct FocusProbe : engine::Behaviour {
+    std::vector<bool> seen;
+    void onFocus(bool focused) override { seen.push_back(focused); }
+};
+
+// A small scene of touch targets, one per gesture kind.
+class ScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Node& root = host.scene().root();
+        panel = &target(root, "Panel", {0, 600}, {300, 120});
+        panel->addButton().onClick.add(nullptr, [this] { ++clicks; });
+
+        handle = &target(root, "Handle", {0, -600}, {160, 160});
+        auto& drag = handle->addDrag();
+        drag.onDragStart.add(nullptr, [this](const engine::Value&) { ++dragStarts; });
+        drag.onDrag.add(nullptr, [this](const engine::Value&) { ++dragSteps; });
+        drag.onDragEnd.add(nullptr, [this](const engine::Value&) { ++dragEnds; });
+
+        target(root, "Swiper", {300, 0}, {300, 300}).addSwipe().onSwipe.add(nullptr, [this](const engine::Value& v) {
+            swipes.push_back(std::get<Gesture>(v).direction);
+        });
+        target(root, "Pinchy", {-300, 0}, {300, 300}).addPinch().onPinch.add(nullptr, [this](const engine::Value& v) {
+            pinched += std::get<engine::Pinch>(v).delta;
+        });
+
+        Node& hidden = target(root, "Hidden", {0, 300}, {100, 100});
+        hidden.addButton();
+        hidden.setActive(false);
+        target(root, "Under", {300, 600}, {200, 200}).addButton();
+        target(root, "Cover", {300, 600}, {300, 300});  // a later sibling: drawn on top
+        target(root, "Ghost", {-300, 600}, {200, 200}).image()->touchTarget = false;
+
+        Node& level = root.createChild("readLevel").createChild("level7");
+        target(level, "Door", {0, 300}, {200, 200}).addButton().onClick.add(nullptr, [this] { ++doorClicks; });
+
+        probe = &root.addBehaviour<FocusProbe>();
+        host.frame();  // behaviours started, layout done
+    }
+
+    Node& target(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {
+        Node& n = parent.createChild(name);
+        n.setAnchoredPosition(pos);
+        n.setSize(size);
+        n.addImage();
+        return n;
+    }
+
+    // Loads and plays a script; false when it failed.
+    bool play(const std::string& json) {
+        std::string error;
+        EXPECT_TRUE(player.parse(json, &error)) << error;
+        return host.play(player);
+    }
+
+    testing_support::TestPlatform tp;
+    platform::HeadlessHost host{tp.platform()};
+    platform::ScriptPlayer player{host.scene()};
+    Node *panel = nullptr, *handle = nullptr;
+    FocusProbe* probe = nullptr;
+    int clicks = 0, doorClicks = 0, dragStarts = 0, dragSteps = 0, dragEnds = 0;
+    std::vector<SwipeDirection> swipes;
+    float pinched = 0;
+};
+
+TEST_F(ScriptTest, TapClicksTheNodeInTwoFrames) {
+    int before = host.scene().frameCount();
+    ASSERT_TRUE(play(R"([{"tap": "Panel"}, {"tap": "level/Door"}])")) << player.failure();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doorClicks, 1);
+    EXPECT_EQ(host.scene().frameCount() - before, 4);
+    EXPECT_TRUE(player.finished());
+}
+
+TEST_F(ScriptTest, DragMovesTheHandleToItsDestinationOverTheGivenTime) {
+    int before = host.scene().frameCount();
+    ASSERT_TRUE(play(R"([{"drag": "Handle", "to": {"at": [200, -300]}, "seconds": 0.25}])")) << player.failure();
+    EXPECT_EQ(host.scene().frameCount() - before, 15 + 2);  // press, 15 moves, release
+    EXPECT_EQ(dragStarts, 1);
+    EXPECT_GE(dragSteps, 14);
+    EXPECT_EQ(dragEnds, 1);
+    EXPECT_NEAR(handle->anchoredPosition().x, 200, 0.5);
+    EXPECT_NEAR(handle->anchoredPosition().y, -300, 0.5);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptTest, PressMoveAndReleaseMakeTheSameDrag) {
+    ASSERT_TRUE(play(R"([{"press": "Handle"}, {"move": {"at": [0, -560]}}, {"move": "Panel"}, {"release": "Panel"}])"))
+        << player.failure();
+    EXPECT_EQ(dragStarts, 1);
+    EXPECT_EQ(dragEnds, 1);
+    EXPECT_NEAR(handle->anchoredPosition().y, 600, 0.5);
+    EXPECT_EQ(clicks, 0);  // the press began on the handle
+}
+
+TEST_F(ScriptTest, SwipeReportsEachDirection) {
+    const std::vector<std::pair<const char*, SwipeDirection>> cases{
+        {"Up", SwipeDirection::Up},         {"Down", SwipeDirection::Down},         {"Left", SwipeDirection::Left},
+        {"Right", SwipeDirection::Right},   {"UpLeft", SwipeDirection::UpLeft},     {"UpRight", SwipeDirection::UpRight},
+        {"DownLeft", SwipeDirection::DownLeft}, {"DownRight", SwipeDirection::DownRight},
+    };
+    for (auto& [name, direction] : cases) {
+        swipes.clear();
+        ASSERT_TRUE(play(std::string(R"([{"swipe": "Swiper", "direction": ")") + name + R"("}])")) << player.failure();
+        ASSERT_EQ(swipes.size(), 1u) << name;
+        EXPECT_EQ(swipes[0], direction) << name;
+    }
+}
+
+TEST_F(ScriptTest, PinchReportsItsDeltaBothWays) {
+    for (float delta : {120.0f, -150.0f, -400.0f}) {
+        pinched = 0;
+        ASSERT_TRUE(play(R"([{"pinch": "Pinchy", "delta": )" + std::to_string(delta) + "}]")) << player.failure();
+        EXPECT_NEAR(pinched, delta, 0.5) << delta;
+    }
+}
+
+TEST_F(ScriptTest, TiltFocusAndWait) {
+    int before = host.scene().frameCount();
+    ASSERT_TRUE(play(R"({"steps": [{"tilt": [0.5, -1, 0]}, {"focus": false}, {"wait": 0.5}, {"focus": true}, {"wait": 0}]})"))
+        << player.failure();
+    EXPECT_EQ(host.scene().input().acceleration(), (engine::Vec3{0.5f, -1, 0}));
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(host.scene().frameCount() - before, 1 + 1 + 30 + 1);
+}
+
+// A step that cannot be played stops the script there, naming it, and injects nothing.
+TEST_F(ScriptTest, StepsThatCannotTakeTheTouchStopTheScript) {
+    struct Case {
+        const char* step;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {R"({"tap":"Panel/Nope"})", "no node \"Panel/Nope\""},
+        {R"({"tap":"Hidden"})", "\"Hidden\" is inactive"},
+        {R"({"tap":"Under"})", "\"Under\" cannot take the touch: at its centre it lands on \"Cover\""},
+        {R"({"press":"Ghost"})", "\"Ghost\" cannot take the touch: at its centre it lands on nothing that takes touches"},
+        {R"({"drag":"Handle","to":"Hidden"})", "\"Hidden\" is inactive"},
+        {R"({"swipe":"level/Window","direction":"Up"})", "no node \"level/Window\""},
+    };
+    for (auto& c : cases) {
+        ScriptTest::TearDown();
+        std::string error;
+        ASSERT_TRUE(player.parse(std::string(R"([{"wait":0.1},)") + c.step + R"(,{"tap":"Panel"}])", &error)) << error;
+        EXPECT_FALSE(host.play(player));
+        EXPECT_TRUE(player.failed());
+        EXPECT_TRUE(player.finished());
+        EXPECT_EQ(player.failure(), std::string("step 2 ") + c.step + ": " + c.reason);
+        EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(dragStarts, 0);
+    }
+}
+
+TEST_F(ScriptTest, LevelPathsNeedALevelBeingPlayed) {
+    engine::destroy(host.scene().root().find("readLevel")->child(0));
+    host.frame();
+    EXPECT_FALSE(play(R"([{"tap": "level/Door"}])"));
+    EXPECT_EQ(player.failure(), R"(step 1 {"tap":"level/Door"}: no level is being played (readLevel is empty))");
+}
+
+TEST_F(ScriptTest, ATimeLimitStopsAScriptThatRunsLonger) {
+    EXPECT_FALSE(play(R"({"timeLimit": 0.5, "steps": [{"wait": 0.4}, {"wait": 0.4}]})"));
+    EXPECT_FLOAT_EQ(player.timeLimit(), 0.5f);
+    EXPECT_EQ(player.failure(), R"(step 2 {"wait":0.4}: the script's time limit of 0.5 s has passed)");
+    EXPECT_TRUE(play(R"({"timeLimit": 0.5, "steps": [{"wait": 0.5}]})")) << player.failure();
+}
+
+TEST(ScriptParse, BadScriptsAreRefusedWithTheStepAndTheReason) {
+    testing_support::TestPlatform tp;
+    engine::Scene scene(tp.platform());
+    platform::ScriptPlayer player(scene);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"[{]", "not valid JSON"},
+        {R"({"steps": 3})", "needs a \"steps\" list"},
+        {R"({"timeLimit": -1, "steps": []})", "\"timeLimit\" must lie in"},
+        {R"([{"jump": "Panel"}])", "step 1 {\"jump\":\"Panel\"}: names no step kind"},
+        {R"([{"wait": 1}, {"tap": "A", "press": "B"}])", "step 2 {\"tap\":\"A\",\"press\":\"B\"}: has both"},
+        {R"([{"tap": "A", "seconds": 1}])", "unknown key \"seconds\" for \"tap\""},
+        {R"([{"tap": ""}])", "\"tap\" must be a node path or {\"at\": [x, y]}"},
+        {R"([{"press": {"at": [1]}}])", "\"at\" must be [x, y]"},
+        {R"([{"drag": "A"}])", "needs \"to\""},
+        {R"([{"swipe": "A", "direction": "Sideways"}])", "\"direction\" must be one of"},
+        {R"([{"pinch": "A"}])", "needs \"delta\""},
+        {R"([{"tilt": [0, 1]}])", "\"tilt\" must be [x, y, z] in g"},
+        {R"([{"focus": "no"}])", "\"focus\" must be true or false"},
+        {R"([{"wait": -2}])", "\"wait\" must lie in"},
+        {R"("tap")", "must be a list of steps"},
+    };
+    for (auto& [json, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(player.parse(json, &error)) << json;
+        EXPECT_NE(error.find(reason), std::string::npos) << json << " -> " << error;
+    }
+    EXPECT_TRUE(player.parse(R"([{"tap": "A", "note": "the sail"}])", nullptr));
+}
+
+TEST(ScriptParse, LoadNamesTheFile) {
+    testing_support::TestPlatform tp;
+    engine::Scene scene(tp.platform());
+    platform::ScriptPlayer player(scene);
+    platform_tests::TempDir dir;
+    std::string error;
+    EXPECT_FALSE(player.load(dir.file("missing.json"), &error));
+    EXPECT_EQ(error, "cannot read script " + dir.file("missing.json"));
+    std::string bad = dir.write("bad.json", R"([{"wait": "soon"}])");
+    EXPECT_FALSE(player.load(bad, &error));
+    EXPECT_EQ(error, bad + R"(: step 1 {"wait":"soon"}: "wait" must be a number)");
+    EXPECT_TRUE(player.load(dir.write("good.json", R"({"steps": [{"wait": 1}]})"), &error)) << error;
+    EXPECT_EQ(player.stepCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The sprite catalogue and the fonts: what loads, and the one line that a
+// broken catalogue or a missing font package gives.
+#include <gtest/gtest.h>
+
+#include "platform/host/folder_resources.h"
+#include "platform/sdl/art.h"
+#include "support/test_platform.h"
+
+namespace {
+
+using namespace platform::sdl;
+
+TEST(SpriteCatalogue, ReadsEveryKindFromItsIncludedFiles) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["a.json", "b.json"]})";
+    res.files["a.json"] = R"({"girl": {"emoji": "👧"}, "sky": {"shape": "gradient", "top": "#87CEEB", "bottom": "#E0F6FF80", "radius": 12}})";
+    res.files["b.json"] = R"({"mast": {"shape": "line", "color": "#805020", "width": 12, "from": [0.5, 0], "to": [0.5, 1]},
+                             "sail": {"shape": "polygon", "color": "#FFFFFF", "points": [[0, 0], [1, 0], [0.5, 1]]}})";
+    SpriteCatalogue cat;
+    std::string error;
+    ASSERT_TRUE(cat.load(res, &error)) << error;
+    EXPECT_EQ(cat.size(), 4u);
+    ASSERT_TRUE(cat.find("girl"));
+    EXPECT_EQ(cat.find("girl")->kind, SpriteDef::Kind::Emoji);
+    EXPECT_EQ(cat.find("girl")->glyph, "👧");
+    const SpriteDef* sky = cat.find("sky");
+    EXPECT_EQ(sky->kind, SpriteDef::Kind::Gradient);
+    EXPECT_FLOAT_EQ(sky->radius, 12);
+    EXPECT_NEAR(sky->bottom.a, 0x80 / 255.0f, 1e-6);
+    EXPECT_EQ(cat.find("mast")->to, (engine::Vec2{0.5f, 1}));
+    EXPECT_EQ(cat.find("sail")->points.size(), 3u);
+    EXPECT_EQ(cat.find("nothing"), nullptr);
+    EXPECT_EQ(cat.glyphs(), std::vector<std::string>{"👧"});
+}
+
+struct BadCatalogue {
+    std::string file;  // the contents of a.json
+    std::string error;
+};
+
+class BadCatalogueTest : public ::testing::TestWithParam<BadCatalogue> {};
+
+TEST_P(BadCatalogueTest, FailsWithOneLineNamingFileAndSprite) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["a.json"]})";
+    if (!GetParam().file.empty()) res.files["a.json"] = GetParam().file;
+    SpriteCatalogue cat;
+    std::string error;
+    EXPECT_FALSE(cat.load(res, &error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCatalogueTest,
+    ::testing::Values(BadCatalogue{"", "a.json: not found"},
+                      BadCatalogue{"[1]", "a.json: not a JSON object"},
+                      BadCatalogue{R"({"x": {"shape": "blob"}})", "a.json: x: unknown shape \"blob\""},
+                      BadCatalogue{R"({"x": {"shape": "ellipse", "color": "red"}})",
+                                   "a.json: x: color must be \"#RRGGBB\" or \"#RRGGBBAA\""},
+                      BadCatalogue{R"({"x": {"shape": "ellipse"}})", "a.json: x: needs \"color\""},
+                      BadCatalogue{R"({"x": {"shape": "ellipse", "color": "#FFFFFF", "radius": 3}})",
+                                   "a.json: x: unknown key \"radius\""},
+                      BadCatalogue{R"({"x": {"shape": "polygon", "color": "#FFFFFF", "points": [[0, 0], [1, 1]]}})",
+                                   "a.json: x: points must list at least three [x, y]"},
+                      BadCatalogue{R"({"x": {"shape": "line", "color": "#FFFFFF", "width": -2}})",
+                                   "a.json: x: width must be a number >= 0"},
+                      BadCatalogue{R"({"x": {"emoji": ""}})", "a.json: x: emoji must be a glyph"},
+                      BadCatalogue{R"({"x": {"size": 3}})", "a.json: x: needs \"emoji\" or \"shape\""}));
+
+TEST(SpriteCatalogue, NamesAreUniqueAcrossFiles) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["a.json", "b.json"]})";
+    res.files["a.json"] = R"({"sun": {"emoji": "🌞"}})";
+    res.files["b.json"] = R"({"sun": {"shape": "ellipse", "color": "#FFD000"}})";
+    SpriteCatalogue cat;
+    std::string error;
+    EXPECT_FALSE(cat.load(res, &error));
+    EXPECT_EQ(error, "b.json: sun: defined twice");
+}
+
+TEST(SpriteCatalogue, TheGameCatalogueLoads) {
+    SpriteCatalogue cat;
+    std::string error;
+    platform::FolderResources folder(RT_SOURCE_DIR "/assets");
+    EXPECT_TRUE(cat.load(folder, &error)) << error;
+}
+
+TEST(HexColor, ParsesBothLengthsAndRejectsTheRest) {
+    engine::Color c;
+    ASSERT_TRUE(parseHexColor("#FF8000", &c));
+    EXPECT_EQ(c, engine::Color::rgba8(255, 128, 0));
+    ASSERT_TRUE(parseHexColor("#00000080", &c));
+    EXPECT_EQ(c, engine::Color::rgba8(0, 0, 0, 128));
+    for (const char* bad : {"", "FF8000", "#FF80", "#GG0000", "#FF8000FF00", "#-10000"}) EXPECT_FALSE(parseHexColor(bad, &c)) << bad;
+}
+
+TEST(Fonts, AMissingFontNamesItsDebianPackage) {
+    for (bool emojiMissing : {true, false}) {
+        FontPaths paths;
+        (emojiMissing ? paths.emoji : paths.text).path = "/nonexistent/font.ttf";
+        Fonts fonts;
+        std::string error;
+        EXPECT_FALSE(fonts.open(paths, &error));
+        EXPECT_EQ(error, std::string("font missing: /nonexistent/font.ttf (install the Debian package ") +
+                             (emojiMissing ? "fonts-noto-color-emoji" : "fonts-wqy-microhei") + ")");
+    }
+}
+
+TEST(Fonts, TheInstalledFontsOpen) {
+    Fonts fonts;
+    std::string error;
+    ASSERT_TRUE(fonts.open({}, &error)) << error;
+    EXPECT_TRUE(fonts.emoji());
+    EXPECT_TRUE(fonts.text(40, 0));
+    EXPECT_TRUE(fonts.text(40, 3));
+    EXPECT_NE(fonts.text(40, 0), fonts.text(40, 3));
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// The synthesised clips and the desktop's sound out, silent or not: channels,
+// volumes, and the game's sound switch reaching both players.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "platform/ads/scripted_ad_network.h"
+#include "platform/audio/synth.h"
+#include "platform/host/headless_host.h"
+#include "platform/host/host_services.h"
+#include "platform/sdl/audio_out.h"
+#include "services/audio_manager.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(Synth, EveryClipIsSoundWithoutClipping) {
+    for (const std::string& name : audio::clipNames()) {
+        audio::Pcm pcm = audio::synthesise(name);
+        ASSERT_FALSE(pcm.samples.empty()) << name;
+        int peak = 0;
+        for (int16_t s : pcm.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 10000) << name << " is audible";
+        EXPECT_LT(peak, 32000) << name << " leaves headroom";
+        float length = pcm.seconds();
+        if (name == "music_loop") EXPECT_TRUE(length >= 8 && length <= 16) << length;
+        else EXPECT_LT(length, 2) << name;
+    }
+    EXPECT_TRUE(audio::synthesise("trumpet").samples.empty());
+    EXPECT_EQ(audio::synthesise("tap").samples, audio::synthesise("tap").samples) << "repeatable";
+}
+
+TEST(Synth, TheMusicLoopsWithoutASeam) {
+    audio::Pcm music = audio::synthesise("music_loop");
+    const auto& s = music.samples;
+    int steepest = 0;
+    for (size_t i = 1; i < s.size(); ++i) steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
+    EXPECT_LE(std::abs(s.front() - s.back()), steepest) << "the jump from the end to the start is like any other step";
+}
+
+TEST(Synth, WavBytesAreAWaveFileSdlReads) {
+    audio::Pcm pcm = audio::synthesise("success");
+    std::vector<uint8_t> wav = audio::wavBytes(pcm);
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &spec, &data, &length)) << SDL_GetError();
+    EXPECT_EQ(spec.freq, pcm.sampleRate);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_EQ(length, pcm.samples.size() * 2);
+    EXPECT_EQ(std::memcmp(data, pcm.samples.data(), length), 0);
+    SDL_FreeWAV(data);
+}
+
+TEST(SilentAudio, HandsOutChannelsAndKeepsTheirVolumes) {
+    sdl::MixerAudio audio;  // never opened: as without a device
+    int music = audio.play("music_loop", true, 1);
+    int tap = audio.play("tap", false, 0.5f);
+    ASSERT_GE(music, 0);
+    ASSERT_GE(tap, 0);
+    EXPECT_NE(music, tap);
+    EXPECT_EQ(audio.play("trumpet", false, 1), -1);
+    audio.setVolume(music, 0);
+    EXPECT_EQ(audio.volume(music), 0.0f);
+    EXPECT_EQ(audio.volume(tap), 0.5f);
+    audio.stop(music);
+    EXPECT_FALSE(audio.playing(music));
+    EXPECT_EQ(audio.volume(music), std::nullopt);
+    audio.setVolume(music, 1);  // a stopped channel is left alone
+    EXPECT_FALSE(audio.playing(music));
+}
+
+// The main scene with the desktop's sound out in place of the recorder.
+class SoundSwitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        HostServices::Config config;
+        config.storePath = kMemoryStorePath;
+        config.info = &out;
+        config.errors = &out;
+        services = HostServices::open(config, &error);
+        ASSERT_TRUE(services) << error;
+        services->setAds(&ads);
+        engine::Platform p = services->platform();
+        p.audio = &audio;
+        host = std::make_unique<HeadlessHost>(p);
+        ASSERT_TRUE(host->boot(&error)) << error;
+        host->run(2);
+    }
+    // The looping channel: the music.
+    int musicChannel() {
+        for (int ch = 0; ch < 64; ++ch)
+            if (audio.playing(ch) && audio.volume(ch)) return ch;
+        return -1;
+    }
+
+    std::ostringstream out;
+    std::unique_ptr<HostServices> services;
+    ScriptedAdNetwork ads;
+    sdl::MixerAudio audio;
+    std::unique_ptr<HeadlessHost> host;
+};
+
+TEST_F(SoundSwitchTest, SetsTheVolumeOfMusicAndEffects) {
+    int music = musicChannel();
+    ASSERT_GE(music, 0) << "the music starts with the scene";
+    EXPECT_EQ(audio.volume(music), 1.0f);
+
+    AudioManager::SetSoundOn(false);
+    EXPECT_EQ(audio.volume(music), 0.0f) << "the music keeps playing, silent";
+    AudioManager::PlaySFX(0);
+    int effect = music + 1;
+    while (effect < 64 && !audio.playing(effect)) ++effect;
+    ASSERT_LT(effect, 64);
+    EXPECT_EQ(audio.volume(effect), 0.0f);
+
+    AudioManager::SetSoundOn(true);
+    EXPECT_TRUE(audio.playing(music));
+    EXPECT_EQ(audio.volume(music), 1.0f) << "the same channel again, not restarted";
+    AudioManager::PlaySFX(1);
+    int next = effect + 1;
+    while (next < 64 && !audio.playing(next)) ++next;
+    ASSERT_LT(next, 64);
+    EXPECT_EQ(audio.volume(next), 1.0f);
+}
+
+}  // namespace
