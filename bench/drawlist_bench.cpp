@@ -6,7 +6,7 @@
 #include "engine/drawlist.h"
 #include "engine/layout.h"
 #include "engine/scene.h"
-#include "../tests/support/test_platform.h"  // the test doubles stand in for the outside world
+#include "support/test_platform.h"  // the test doubles stand in for the outside world
 
 namespace {
 

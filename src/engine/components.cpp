@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -49,27 +50,26 @@ struct ScrollAxis {
     float shiftFor(float v) const { return scrolls() ? (viewMin - v * range) - contentMin : 0; }
 };
 
+std::pair<ScrollAxis, ScrollAxis> scrollAxes(const Node& content, const Node& view) {
+    Box c = rectIn(content, view);
+    Vec2 vMin = view.rectMin(), vSize = view.size();
+    return {{vMin.x, c.min.x, (c.max.x - c.min.x) - vSize.x}, {vMin.y, c.min.y, (c.max.y - c.min.y) - vSize.y}};
+}
+
 }  // namespace
 
 // ScrollView ----------------------------------------------------------------
 
 Vec2 ScrollView::normalizedPosition() const {
     if (!content) return {};
-    const Node& view = viewportOf(*this);
-    Box c = rectIn(*content, view);
-    Vec2 vMin = view.rectMin(), vSize = view.size();
-    ScrollAxis x{vMin.x, c.min.x, (c.max.x - c.min.x) - vSize.x};
-    ScrollAxis y{vMin.y, c.min.y, (c.max.y - c.min.y) - vSize.y};
+    auto [x, y] = scrollAxes(*content, viewportOf(*this));
     return {x.normalized(), y.normalized()};
 }
 
 void ScrollView::setNormalizedPosition(Vec2 p) {
     if (!content) return;
     const Node& view = viewportOf(*this);
-    Box c = rectIn(*content, view);
-    Vec2 vMin = view.rectMin(), vSize = view.size();
-    ScrollAxis x{vMin.x, c.min.x, (c.max.x - c.min.x) - vSize.x};
-    ScrollAxis y{vMin.y, c.min.y, (c.max.y - c.min.y) - vSize.y};
+    auto [x, y] = scrollAxes(*content, view);
     Vec2 shift{x.shiftFor(unitClamp(p.x)), y.shiftFor(unitClamp(p.y))};
     if (shift == Vec2{}) return;
     // The shift is in the viewport's space; the content moves in its parent's.

@@ -126,7 +126,7 @@ public:
     ~AudioSource() override;  // stops its channel
     std::string clip;
     bool loop = false;
-    bool playOnCreate = false;
+    bool playOnCreate = false;  // starts playing when its node is first active
     float volume = 1;
     bool isPlaying() const { return playing_; }
     void play();
@@ -135,7 +135,9 @@ public:
     void setVolume(float v);
 
 private:
+    friend class Scene;
     bool playing_ = false;
+    bool created_ = false;
     int channel_ = -1;
 };
 

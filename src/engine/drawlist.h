@@ -19,7 +19,7 @@ struct DrawItem {
     Vec2 rectMin;  // the node's rectangle in its own space
     Vec2 size;
     std::string sprite;
-    Color color;  // alpha already multiplied by nothing else: the image's own colour
+    Color color;  // the image's (or the text's) own colour
     float fill = 1;
     FillMethod fillMethod = FillMethod::Horizontal;
     bool preserveAspect = false;

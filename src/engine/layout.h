@@ -1,6 +1,6 @@
 #pragma once
 // Layout runs once per frame after destruction and before drawing: grid
-// layouts place their children; scroll views keep their content in range.
+// layouts place their children. Animation players advance with the tweens.
 namespace engine {
 
 class Node;

@@ -145,6 +145,10 @@ void Scene::deactivateBehaviour(Behaviour& b) {
 
 void Scene::nodeActivated(Node& n) {
     if (!n.activeInHierarchy() || n.markedForDestroy()) return;
+    if (AudioSource* a = n.audio(); a && !a->created_) {
+        a->created_ = true;
+        if (a->playOnCreate && a->enabled()) a->play();
+    }
     for (size_t i = 0; i < n.behaviours().size(); ++i) {
         activateBehaviour(*n.behaviours()[i]);
         if (!n.activeInHierarchy()) return;
