@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/walkthrough.h"
 #include "core/game_report.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
@@ -17,6 +18,37 @@ void printDump(engine::KeyValueStore& store) {
                         {"level", r.level}, {"coins", r.coins}, {"store", nlohmann::json::object()}};
     for (auto& [key, value] : store.all()) dump["store"][key] = value;
     std::cout << dump.dump() << std::endl;
+}
+
+// --play: the level starts as the level-select grid would start it; with
+// --autoplay its walkthrough plays until it is won (or lost and reloaded).
+int playLevel(platform::HeadlessHost& host, const AppOptions& options) {
+    Walkthrough walk(host.scene());
+    std::string error;
+    int code = 0;
+    if (options.autoplay && !walk.load(*options.play, options.autoplayLose, &error, &code)) {
+        std::cerr << "rescue-tales: " << error << "\n";
+        return code;
+    }
+    walk.start();
+    if (!options.autoplay) {
+        host.run(options.framesOr(kHeadlessFrames));
+        return 0;
+    }
+    for (;;) {
+        walk.beforeFrame();
+        host.frame();
+        switch (walk.afterFrame()) {
+            case Walkthrough::Outcome::Running: continue;
+            case Walkthrough::Outcome::Done: return Walkthrough::kDone;
+            case Walkthrough::Outcome::StepFailed:
+                std::cerr << "rescue-tales: walkthrough: " << walk.failure() << "\n";
+                return Walkthrough::kStepFailed;
+            case Walkthrough::Outcome::TimedOut:
+                std::cerr << "rescue-tales: walkthrough: " << walk.failure() << "\n";
+                return Walkthrough::kTimedOut;
+        }
+    }
 }
 
 }  // namespace
@@ -33,14 +65,19 @@ int runHeadless(const AppOptions& options) {
         return options.storePath.empty() ? 1 : 2;
     }
     platform::HeadlessHost host(services->platform());
-    if (!host.boot(&error)) {
-        std::cerr << "rescue-tales: " << error << "\n";
-        return 1;
-    }
     platform::ScriptPlayer script(host.scene());
     if (!options.scriptFile.empty() && !script.load(options.scriptFile, &error)) {
         std::cerr << "rescue-tales: " << error << "\n";
         return 2;
+    }
+    if (!host.boot(&error)) {
+        std::cerr << "rescue-tales: " << error << "\n";
+        return 1;
+    }
+    if (options.play) {
+        int code = playLevel(host, options);
+        if (options.dump) printDump(services->store());
+        return code;
     }
     int code = 0;
     if (host.play(script)) {

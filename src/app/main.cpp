@@ -4,17 +4,7 @@
 
 #include "app/headless_app.h"
 #include "app/options.h"
-
-namespace {
-
-// Options parsed now but served by a later version; the one place to lift.
-std::string notAvailableYet(const AppOptions& o) {
-    if (o.play) return "--play is not available yet";
-    if (o.autoplay) return "--autoplay is not available yet";
-    return "";
-}
-
-}  // namespace
+#include "app/window_app.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,11 +18,11 @@ int main(int argc, char** argv) {
         printUsage(std::cout);
         return 0;
     }
-    if (std::string missing = notAvailableYet(options); !missing.empty()) {
-        std::cerr << "rescue-tales: " << missing << "\n";
+    if (options.autoplay && !options.play) {
+        std::cerr << "rescue-tales: --autoplay needs --play WORLD:LEVEL\n";
         return 2;
     }
     if (options.headless) return runHeadless(options);
-    std::cerr << "rescue-tales: the window is not built yet; run with --headless\n";
-    return 1;
+    if (!options.screenshotFile.empty()) return runScreenshot(options);
+    return runWindow(options);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -45,8 +46,9 @@ struct GameRun {
     std::unique_ptr<platform::HeadlessHost> host;
     std::unique_ptr<platform::ScriptPlayer> script;
 
-    // 0 when ready, else the exit code, after one line on stderr.
-    int open(const AppOptions& options, std::function<double()> clock) {
+    // 0 when ready, else the exit code, after one line on stderr. With
+    // devices, sound and rumble are opened before the music starts.
+    int open(const AppOptions& options, std::function<double()> clock, bool devices) {
         platform::HostServices::Config config;
         config.storePath = options.storePath;
         std::string error;
@@ -55,7 +57,15 @@ struct GameRun {
         if (!art.load(services->resources(), &error)) return refuse(error);
         ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
         services->setAds(ads.get());
-        haptics = std::make_unique<platform::sdl::DesktopHaptics>(std::move(clock));
+        // A pulse shows where the game's primary pointer last was.
+        haptics = std::make_unique<platform::sdl::DesktopHaptics>(std::move(clock), [this] {
+            engine::Scene& s = scene();
+            return s.screenToWorld(s.input().pointerPosition());
+        });
+        if (devices) {
+            if (!audio.open(&error)) services->log().info("No audio device, the game runs silent: " + error);
+            if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) haptics->openDevice();
+        }
         engine::Platform p = services->platform();
         p.audio = &audio;
         p.haptics = haptics.get();
@@ -102,6 +112,25 @@ struct Window {
     }
 };
 
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// Without a display server SDL would probe Wayland (which complains on
+// stderr) and then settle for a driver nobody can see. A driver asked for
+// by name in SDL_VIDEODRIVER is taken as it is.
+std::string displayMissing() {
+    if (envSet("SDL_VIDEODRIVER") || envSet("DISPLAY") || envSet("WAYLAND_DISPLAY")) return "";
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+std::string invisibleDriver() {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (envSet("SDL_VIDEODRIVER") || (driver != "offscreen" && driver != "dummy")) return "";
+    return "SDL found only its " + driver + " video driver";
+}
+
 std::string noDisplay(const std::string& why) {
     return "no display to open a window on (" + why +
            "). Run it under Xvfb: xvfb-run -a rescue-tales, or without a window: rescue-tales --headless, "
@@ -126,7 +155,7 @@ int runScreenshot(const AppOptions& options) {
     GameRun run;
     // Pulses are timed on the host's fixed clock, so the picture repeats.
     engine::Scene* scene = nullptr;
-    if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; })) return code;
+    if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; }, false)) return code;
     scene = &run.scene();
     if (!run.host->play(*run.script)) return refuse("script " + options.scriptFile + ": " + run.script->failure(), kScriptFailed);
     run.host->run(options.framesOr(kScreenshotFrames));
@@ -143,9 +172,14 @@ int runWindow(const AppOptions& options) {
         std::string error;
         if (!probe.open({}, &error)) return refuse(error);
     }
+    if (std::string why = displayMissing(); !why.empty()) return refuse(noDisplay(why));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
+        SDL_Quit();
+        return refuse(noDisplay(why));
+    }
+    if (std::string why = invisibleDriver(); !why.empty()) {
         SDL_Quit();
         return refuse(noDisplay(why));
     }
@@ -158,10 +192,7 @@ int runWindow(const AppOptions& options) {
     if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
 
     GameRun run;
-    if (int code = run.open(options, seconds)) return code;
-    std::string why;
-    if (!run.audio.open(&why)) run.services->log().info("No audio device, the game runs silent: " + why);
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) run.haptics->openDevice();
+    if (int code = run.open(options, seconds, true)) return code;
 
     engine::Scene& scene = run.scene();
     platform::sdl::Renderer renderer(win.renderer, run.art.sprites, run.art.fonts);
@@ -191,7 +222,6 @@ int runWindow(const AppOptions& options) {
             }
         }
         if (!running) break;
-        if (auto touch = input.lastTouch()) run.haptics->setTouchPoint(*touch);
 
         double now = seconds();
         float step = static_cast<float>(std::min<double>(now - last, kLongestStep));

@@ -159,7 +159,6 @@ TEST_F(ScriptTest, StepsThatCannotTakeTheTouchStopTheScript) {
         {R"({"swipe":"level/Window","direction":"Up"})", "no node \"level/Window\""},
     };
     for (auto& c : cases) {
-        ScriptTest::TearDown();
         std::string error;
         ASSERT_TRUE(player.parse(std::string(R"([{"wait":0.1},)") + c.step + R"(,{"tap":"Panel"}])", &error)) << error;
         EXPECT_FALSE(host.play(player));

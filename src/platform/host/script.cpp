@@ -98,18 +98,18 @@ Vec2 swipeVector(const json& v) {
     bad("\"direction\" must be one of Up, Down, Left, Right, UpLeft, UpRight, DownLeft, DownRight");
 }
 
-long waitFrames(float seconds) { return std::lround(seconds * kFramesPerSecond); }
-// Movements take at least one frame.
-int framesFor(float seconds) { return std::max(1, static_cast<int>(waitFrames(seconds))); }
-
-}  // namespace
-
 // Where a touch goes: a node by path, or a canvas point.
 struct Target {
     std::string path;
     bool isPoint = false;
     Vec2 at;
 };
+
+long waitFrames(float seconds) { return std::lround(seconds * kFramesPerSecond); }
+// Movements take at least one frame.
+int framesFor(float seconds) { return std::max(1, static_cast<int>(waitFrames(seconds))); }
+
+}  // namespace
 
 struct ScriptPlayer::Step {
     Kind kind = Kind::Wait;

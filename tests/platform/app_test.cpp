@@ -1,0 +1,148 @@
+// The program itself, run as a user or a script would run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <nlohmann/json.hpp>
+
+#include "temp_dir.h"
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* app = std::getenv("RT_APP");
+        if (!app) GTEST_SKIP() << "RT_APP is not set (ctest sets it)";
+        app_ = app;
+    }
+
+    Outcome run(const std::vector<std::string>& args) {
+        // XDG_DATA_HOME keeps a default store inside the test's folder.
+        std::string command = "XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
+        for (auto& a : args) command += " '" + a + "'";
+        command += " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
+        int status = std::system(command.c_str());
+        Outcome r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = platform_tests::readFile(dir.file("out"));
+        r.err = platform_tests::readFile(dir.file("err"));
+        return r;
+    }
+
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    platform_tests::TempDir dir;
+    std::string app_;
+};
+
+TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--fly"}, "unknown option '--fly' (see --help)"},
+        {{"level1"}, "unexpected argument 'level1' (see --help)"},
+        {{"--headless", "--frames"}, "--frames needs a number of frames"},
+        {{"--headless", "--frames", "-3"}, "--frames needs a whole number >= 0, not '-3'"},
+        {{"--headless", "--frames", "ten"}, "--frames needs a whole number >= 0, not 'ten'"},
+        {{"--headless", "--frames", "99999999999"}, "--frames needs a whole number >= 0, not '99999999999'"},
+        {{"--headless", "--store"}, "--store needs a file path or :memory:"},
+        {{"--headless", "--script", "--dump"}, "--script needs a file"},
+        {{"--screenshot"}, "--screenshot needs a PNG file"},
+        {{"--play", "Moon:1"}, "--play needs WORLD:LEVEL, e.g. Sara:3 (worlds: Sara, Underground, UnderSea)"},
+        {{"--play", "Sara:0"}, "--play needs WORLD:LEVEL, e.g. Sara:3 (worlds: Sara, Underground, UnderSea)"},
+        {{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot exclude each other"},
+        {{"--dump"}, "--dump needs --headless"},
+        {{"--headless", "--autoplay", "lose"}, "--autoplay needs --play WORLD:LEVEL"},
+        {{"--headless", "--play", "Sara:3", "--autoplay"}, "no walkthrough for Sara:3 (walkthroughs/Sara/3.json)"},
+    };
+    for (auto& [args, reason] : cases) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << args[0];
+        EXPECT_EQ(r.err, "rescue-tales: " + reason + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(AppTest, HelpListsTheOptions) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* option : {"--headless", "--frames", "--store", "--script", "--dump", "--screenshot"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(AppTest, HeadlessDumpIsOneJsonObjectOnStdout) {
+    Outcome r = run({"--headless", "--store", ":memory:", "--frames", "5", "--dump"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(lines(r.out).size(), 1u) << r.out;
+    auto dump = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(dump.is_object()) << r.out;
+    for (const char* key : {"state", "screen", "world"}) EXPECT_TRUE(dump[key].is_string()) << key;
+    for (const char* key : {"level", "coins"}) EXPECT_TRUE(dump[key].is_number_integer()) << key;
+    EXPECT_EQ(dump["state"], "None");
+    EXPECT_EQ(dump["screen"], "StartUI");
+    EXPECT_EQ(dump["coins"], 0);
+    EXPECT_EQ(dump["store"]["SaraMAX_LEVEL"], 20);
+    EXPECT_EQ(dump["store"]["UndergroundMAX_LEVEL"], 12);
+    EXPECT_EQ(dump["store"]["UnderSeaMAX_LEVEL"], 8);
+    EXPECT_EQ(dump["store"]["LOCKSara"], 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data")));  // :memory: touches no file
+}
+
+TEST_F(AppTest, TheStoreFileKeepsWhatARunWrote) {
+    std::string store = dir.file("progress.sqlite");
+    Outcome first = run({"--headless", "--store", store, "--frames", "2", "--dump"});
+    ASSERT_EQ(first.code, 0) << first.err;
+    Outcome second = run({"--headless", "--store", store, "--frames", "0", "--dump"});
+    ASSERT_EQ(second.code, 0) << second.err;
+    auto a = nlohmann::json::parse(first.out), b = nlohmann::json::parse(second.out);
+    EXPECT_FALSE(a["store"].empty());
+    EXPECT_EQ(a["store"], b["store"]);
+
+    // Without --store the data folder holds the progress.
+    ASSERT_EQ(run({"--headless", "--frames", "1"}).code, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("data") + "/rescue-tales/progress.sqlite"));
+}
+
+TEST_F(AppTest, ScriptsRunBeforeTheFramesAndAFailedStepExitsThree) {
+    std::string good = dir.write("good.json", R"({"steps": [{"wait": 0.1}, {"tilt": [0, 0, -1]}]})");
+    Outcome ok = run({"--headless", "--store", ":memory:", "--script", good});
+    EXPECT_EQ(ok.code, 0) << ok.err;
+
+    std::string bad = dir.write("bad.json", R"([{"wait": 0.1}, {"tap": "Main/UIManager/NoSuchButton"}])");
+    Outcome failed = run({"--headless", "--store", ":memory:", "--script", bad, "--dump"});
+    EXPECT_EQ(failed.code, 3);
+    std::vector<std::string> errorLines;
+    for (auto& line : lines(failed.err))
+        if (line.rfind("rescue-tales:", 0) == 0) errorLines.push_back(line);
+    ASSERT_EQ(errorLines.size(), 1u) << failed.err;
+    EXPECT_EQ(errorLines[0], "rescue-tales: script " + bad +
+                                 R"(: step 2 {"tap":"Main/UIManager/NoSuchButton"}: no node "Main/UIManager/NoSuchButton")");
+    EXPECT_TRUE(nlohmann::json::parse(failed.out, nullptr, false).is_object()) << "the dump still comes";
+}
+
+TEST_F(AppTest, UnusableScriptOrStoreOptionsExitTwo) {
+    std::string broken = dir.write("broken.json", "[{\"tap\": 3}]");
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--headless", "--store", ":memory:", "--script", dir.file("absent.json")},
+             {"--headless", "--store", ":memory:", "--script", broken},
+             {"--headless", "--store", dir.file("no/such/folder/p.sqlite")},
+         }) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err.rfind("rescue-tales: ", 0), 0u) << r.err;
+    }
+}
+
+}  // namespace
