@@ -4,6 +4,7 @@
 
 #include "core/data.h"
 #include "engine/node.h"
+#include "engine/tween.h"
 
 ENGINE_REGISTER(GameUI);
 
@@ -58,6 +59,24 @@ void GameUI::onDisabled() { HideTipsBox(); }
 
 void GameUI::HideTipsBox() {
     if (TipsBox) TipsBox->setActive(false);
+}
+
+void GameUI::OK() { OpenYesOrNo(true); }
+
+void GameUI::No() { OpenYesOrNo(false); }
+
+void GameUI::OpenYesOrNo(bool success) {
+    if (missing(YesOrNo, "YesOrNo")) return;
+    engine::Node* pictureOk = YesOrNo->child(0);
+    engine::Node* pictureNo = YesOrNo->child(1);
+    if (!pictureOk || !pictureNo || !pictureOk->image() || !pictureNo->image()) {
+        engine::logError(node().path() + ": GameUI.YesOrNo needs two children with images");
+        return;
+    }
+    YesOrNo->setActive(true);
+    pictureOk->image()->setEnabled(success);
+    pictureNo->image()->setEnabled(!success);
+    engine::tween::scale(*YesOrNo, {1.5f, 1.5f, 1}, 0.8f).ease(engine::Ease::OutBounce);
 }
 
 void GameUI::CloseYesOrNo() {

@@ -19,6 +19,9 @@ public:
     // Level number, title, tip buttons and the verdict dialog's place, for
     // the current level of the current world.
     void RefreshHud();
+    // The verdict dialog: opened with the success or the failure picture.
+    void OK();
+    void No();
     void CloseYesOrNo();
 
     static void describe(engine::TypeBuilder<GameUI>& t);
@@ -34,6 +37,7 @@ private:
     // A field the scene left unset: logged, and the caller stops.
     bool missing(const void* field, const char* name) const;
     void HideTipsBox();
+    void OpenYesOrNo(bool success);
 
     engine::Image* TowBtnImg = nullptr;  // the second tip button's image and button
     engine::Button* towBtn = nullptr;

@@ -99,7 +99,6 @@ TEST_F(InputMapperTest, TheMouseIsThePrimaryPointer) {
     EXPECT_TRUE(input().pointerHeld());
     EXPECT_EQ(input().pointerPosition(), (Vec2{270, 720})) << "screen pixels, y up";
     EXPECT_EQ(scene.screenToWorld(input().pointerPosition()), (Vec2{0, 480}));
-    EXPECT_EQ(mapper.lastTouch(), (Vec2{0, 480}));
 
     send(mouseMotion(300, 300));
     frame();

@@ -4,13 +4,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/audio/synth.h"
 
 namespace platform::sdl {
 
 namespace {
+
 int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// SDL's last resort, ALSA, prints a screenful of probe errors on a machine
+// without sound; where there is neither a sound card nor a sound server we
+// do not ask.
+bool soundMayExist() {
+    std::error_code ec;
+    if (!std::filesystem::is_empty("/dev/snd", ec) && !ec) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime) return false;
+    std::string dir = runtime;
+    return std::filesystem::exists(dir + "/pulse/native", ec) || std::filesystem::exists(dir + "/pipewire-0", ec);
+}
+
 }  // namespace
 
 MixerAudio::~MixerAudio() {
@@ -22,7 +39,9 @@ MixerAudio::~MixerAudio() {
 }
 
 bool MixerAudio::open(std::string* why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!soundMayExist()) {
+        *why = "no sound card and no sound server";
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *why = SDL_GetError();
     } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         *why = Mix_GetError();

@@ -52,7 +52,7 @@ bool DesktopHaptics::openDevice() {
 void DesktopHaptics::pulse(HapticKind kind) {
     float s = hapticStrength(kind);
     if (device_ && SDL_HapticRumblePlay(device_, s, static_cast<Uint32>(30 + 90 * s)) == 0) return;
-    rings_.add(touch_, kind, clock_());
+    rings_.add(touchPoint_(), kind, clock_());
 }
 
 }  // namespace platform::sdl

@@ -36,21 +36,22 @@ private:
 
 class DesktopHaptics : public engine::HapticOut {
 public:
-    explicit DesktopHaptics(std::function<double()> clock) : clock_(std::move(clock)) {}
+    // clock: seconds now; touchPoint: where the player last touched, canvas units.
+    DesktopHaptics(std::function<double()> clock, std::function<engine::Vec2()> touchPoint)
+        : clock_(std::move(clock)), touchPoint_(std::move(touchPoint)) {}
     ~DesktopHaptics() override;
     DesktopHaptics(const DesktopHaptics&) = delete;
     DesktopHaptics& operator=(const DesktopHaptics&) = delete;
 
     // Opens the first rumble device, if there is one; true when found.
     bool openDevice();
-    void setTouchPoint(engine::Vec2 canvas) { touch_ = canvas; }
     void pulse(engine::HapticKind kind) override;
     PulseRings& rings() { return rings_; }
 
 private:
     std::function<double()> clock_;
+    std::function<engine::Vec2()> touchPoint_;
     SDL_Haptic* device_ = nullptr;
-    engine::Vec2 touch_;
     PulseRings rings_;
 };
 

@@ -35,7 +35,6 @@ Vec2 fingerScreen(float x, float y, const WindowMetrics& w) {
 void InputMapper::down(Scene& scene, int id, Vec2 screen) {
     if (held_.count(id)) return;
     held_[id] = screen;
-    lastTouch_ = scene.screenToWorld(screen);
     scene.input().pointerDown(id, screen);
 }
 

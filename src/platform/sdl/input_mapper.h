@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <map>
-#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -31,8 +30,6 @@ public:
     // pause begins are let go, so nothing stays pressed.
     void setPaused(bool paused, engine::Scene& scene);
     bool paused() const { return paused_; }
-    // Where the last pointer went down, in canvas units.
-    std::optional<engine::Vec2> lastTouch() const { return lastTouch_; }
 
 private:
     void down(engine::Scene& scene, int id, engine::Vec2 screen);
@@ -45,7 +42,6 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     bool left_ = false, right_ = false, upKey_ = false, downKey_ = false;
     bool paused_ = false;
-    std::optional<engine::Vec2> lastTouch_;
 };
 
 // The engine's name of a key: SDL's name in lower case ("a", "space", "escape").

@@ -41,7 +41,7 @@ SDL_Rect viewportOf(const Letterbox& box) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const SpriteCatalogue& sprites, Fonts& fonts)
-    : renderer_(renderer), sprites_(sprites), glyphs_(renderer, fonts), text_(renderer, fonts) {}
+    : renderer_(renderer), sprites_(sprites), glyphs_(renderer, fonts), text_(renderer, fonts), shapes_(renderer) {}
 
 void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color background) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -59,6 +59,7 @@ void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color b
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
+    shapes_.endFrame();
 }
 
 void Renderer::clipTo(const DrawItem* item, const Letterbox& box) {
@@ -80,25 +81,36 @@ void Renderer::clipTo(const DrawItem* item, const Letterbox& box) {
 void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelScale) {
     const SpriteDef* def = item.sprite.empty() ? nullptr : sprites_.find(item.sprite);
     if (!def) return;
-    Color tint = itemTint(item, item.color);
+    SDL_Texture* texture = nullptr;
+    Vec2 min = item.rectMin, size = item.size;
     if (def->kind == SpriteDef::Kind::Emoji) {
         // The glyph keeps its aspect, centred in the rectangle.
-        float fitH = item.size.y, fitW = item.size.x;
-        GlyphCache::Glyph probe = glyphs_.get(def->glyph, fitH * pixelScale);
+        GlyphCache::Glyph probe = glyphs_.get(def->glyph, size.y * pixelScale);
         if (!probe.texture) return;
         float aspect = static_cast<float>(probe.width) / static_cast<float>(probe.height);
-        if (fitW / fitH > aspect) fitW = fitH * aspect;
-        else fitH = fitW / aspect;
-        GlyphCache::Glyph g = glyphs_.get(def->glyph, fitH * pixelScale);
-        Vec2 min = item.rectMin + (item.size - Vec2{fitW, fitH}) / 2;
-        scratch_ = texturedQuad(min, {fitW, fitH});
-        cutToFill(scratch_, min, {fitW, fitH}, item.fillMethod, item.fill);
-        submit(scratch_, item.m, item.t, box, g.texture, tint);
+        if (size.x / size.y > aspect) size.x = size.y * aspect;
+        else size.y = size.x / aspect;
+        min += (item.size - size) / 2;
+        texture = glyphs_.get(def->glyph, size.y * pixelScale).texture;
+    } else {
+        const Vec2 axes{std::hypot(item.m[0][0], item.m[1][0]), std::hypot(item.m[0][1], item.m[1][1])};
+        const ShapeCache::Picture& pic = shapes_.get(item.sprite, *def, {size.x * axes.x * box.scale, size.y * axes.y * box.scale}, pixelScale);
+        texture = pic.texture;
+        min = item.rectMin + Vec2{pic.min.x * item.size.x, pic.min.y * item.size.y};
+        size = {pic.size.x * item.size.x, pic.size.y * item.size.y};
+    }
+    if (!texture) return;
+    Color tint = itemTint(item, item.color);
+    if (item.fill >= 1) {
+        copy(texture, min, size, item, box, tint);
         return;
     }
-    scratch_ = shapeMesh(*def, item.rectMin, item.size, pixelScale);
-    cutToFill(scratch_, item.rectMin, item.size, item.fillMethod, item.fill);
-    submit(scratch_, item.m, item.t, box, nullptr, tint);
+    // The fill is a fraction of the picture's own box: the glyph, or the rectangle.
+    Vec2 fillMin = def->kind == SpriteDef::Kind::Emoji ? min : item.rectMin;
+    Vec2 fillSize = def->kind == SpriteDef::Kind::Emoji ? size : item.size;
+    scratch_ = texturedQuad(min, size);
+    cutToFill(scratch_, fillMin, fillSize, item.fillMethod, item.fill);
+    submit(scratch_, item.m, item.t, box, texture, tint);
 }
 
 void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale) {
@@ -129,10 +141,30 @@ void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale
     }
     if (label.outline) {
         Vec2 outer{label.outlineWidth / scale, label.outlineHeight / scale};
-        submit(texturedQuad(min + (size - outer) / 2, outer), item.m, item.t, box, label.outline,
-               itemTint(item, t->outlineColor));
+        copy(label.outline, min + (size - outer) / 2, outer, item, box, itemTint(item, t->outlineColor));
     }
-    submit(texturedQuad(min, size), item.m, item.t, box, label.fill, itemTint(item, t->color));
+    copy(label.fill, min, size, item, box, itemTint(item, t->color));
+}
+
+void Renderer::copy(SDL_Texture* texture, Vec2 min, Vec2 size, const DrawItem& item, const Letterbox& box, Color tint) {
+    const Vec2 c0{item.m[0][0], item.m[1][0]}, c1{item.m[0][1], item.m[1][1]};  // where the node's axes go
+    const float sx = c0.length(), sy = c1.length();
+    if (std::abs(c0.x * c1.x + c0.y * c1.y) > 1e-3f * sx * sy) {  // sheared
+        submit(texturedQuad(min, size), item.m, item.t, box, texture, tint);
+        return;
+    }
+    const bool mirrored = c0.x * c1.y - c0.y * c1.x < 0;
+    const double degrees = std::atan2(-c1.x, c1.y) * 180 / 3.14159265358979;  // the turn of the y axis
+    Vec2 centre = min + size / 2;
+    Vec2 at = canvasToWindow(box, {item.m[0][0] * centre.x + item.m[0][1] * centre.y + item.t.x,
+                                   item.m[1][0] * centre.x + item.m[1][1] * centre.y + item.t.y});
+    Vec2 pixels{size.x * sx * box.scale, size.y * sy * box.scale};
+    SDL_FRect dst{at.x - pixels.x / 2, at.y - pixels.y / 2, pixels.x, pixels.y};
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a));
+    // On screen y points down, so a turn that is counter-clockwise in the canvas is clockwise-negative there.
+    if (!mirrored && std::abs(degrees) < 1e-3) SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    else SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -degrees, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Renderer::paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box) {
@@ -148,6 +180,10 @@ void Renderer::paintRings(const std::vector<PulseRings::Ring>& rings, const Lett
 
 void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Letterbox& box, SDL_Texture* texture, Color tint) {
     if (mesh.empty()) return;
+    if (texture) {  // vertex colours tint it, not what copy() left
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     vertices_.clear();
     vertices_.reserve(mesh.size());
     for (const MeshVertex& v : mesh) {
@@ -156,7 +192,12 @@ void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Lette
         Color c = times(v.color, tint);
         vertices_.push_back({{w.x, w.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {v.uv.x, v.uv.y}});
     }
+    // The software renderer blends each triangle through a scratch surface;
+    // opaque shapes need no blending and are filled straight in.
+    bool opaque = !texture && std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace platform::sdl

@@ -12,6 +12,7 @@
 #include "platform/sdl/glyph_cache.h"
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/mesh.h"
+#include "platform/sdl/shape_cache.h"
 #include "platform/sdl/sprite_catalogue.h"
 #include "platform/sdl/text_cache.h"
 
@@ -28,11 +29,16 @@ public:
     void paint(const engine::DrawList& list, const Letterbox& box, engine::Color background = kLetterboxColor);
     void paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box);
     size_t cachedLabels() const { return text_.size(); }
+    size_t cachedShapes() const { return shapes_.size(); }
 
 private:
     void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void text(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void clipTo(const engine::DrawItem* item, const Letterbox& box);
+    // A texture over a node-space box: copied when the transform is a
+    // rotation, mirror and scale, else drawn as two triangles.
+    void copy(SDL_Texture* texture, engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item,
+              const Letterbox& box, engine::Color tint);
     // Node-space triangles through the item's transform into the window.
     void submit(const Mesh& mesh, const float m[2][2], engine::Vec2 t, const Letterbox& box, SDL_Texture* texture,
                 engine::Color tint);
@@ -41,6 +47,7 @@ private:
     const SpriteCatalogue& sprites_;
     GlyphCache glyphs_;
     TextCache text_;
+    ShapeCache shapes_;
     SDL_Rect clip_{};
     std::vector<SDL_Vertex> vertices_;
     Mesh scratch_;

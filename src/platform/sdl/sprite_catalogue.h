@@ -30,6 +30,7 @@ public:
     bool load(engine::Resources& res, std::string* error, const std::string& index = "sprites.json");
     const SpriteDef* find(const std::string& name) const;
     size_t size() const { return sprites_.size(); }
+    const std::map<std::string, SpriteDef>& all() const { return sprites_; }
     // Every emoji glyph the catalogue uses, for warming caches.
     std::vector<std::string> glyphs() const;
 

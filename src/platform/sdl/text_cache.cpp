@@ -4,11 +4,6 @@ namespace platform::sdl {
 
 namespace {
 
-void release(TextCache::Label& l) {
-    if (l.fill) SDL_DestroyTexture(l.fill);
-    if (l.outline) SDL_DestroyTexture(l.outline);
-}
-
 int wrappedAlign(engine::TextAlign a) {
     switch (a) {
     case engine::TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
@@ -20,8 +15,9 @@ int wrappedAlign(engine::TextAlign a) {
 
 }  // namespace
 
-TextCache::~TextCache() {
-    for (auto& [key, e] : labels_) release(e.label);
+void TextCache::release(Label& l) {
+    if (l.fill) SDL_DestroyTexture(l.fill);
+    if (l.outline) SDL_DestroyTexture(l.outline);
 }
 
 SDL_Texture* TextCache::render(const Key& key, int outline, int* w, int* h) {
@@ -42,26 +38,12 @@ SDL_Texture* TextCache::render(const Key& key, int outline, int* w, int* h) {
 }
 
 const TextCache::Label& TextCache::get(const Key& key) {
-    auto [it, fresh] = labels_.try_emplace(key);
-    Entry& e = it->second;
-    e.lastUsed = frame_;
-    if (fresh) {
-        e.label.fill = render(key, 0, &e.label.width, &e.label.height);
-        if (key.outline > 0) e.label.outline = render(key, key.outline, &e.label.outlineWidth, &e.label.outlineHeight);
-    }
-    return e.label;
-}
-
-void TextCache::endFrame(int frames) {
-    ++frame_;
-    for (auto it = labels_.begin(); it != labels_.end();) {
-        if (frame_ - it->second.lastUsed > frames) {
-            release(it->second.label);
-            it = labels_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    return labels_.get(key, [&] {
+        Label l;
+        l.fill = render(key, 0, &l.width, &l.height);
+        if (key.outline > 0) l.outline = render(key, key.outline, &l.outlineWidth, &l.outlineHeight);
+        return l;
+    });
 }
 
 }  // namespace platform::sdl

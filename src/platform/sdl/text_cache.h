@@ -4,11 +4,11 @@
 // let go.
 #include <SDL.h>
 
-#include <map>
 #include <string>
 #include <tuple>
 
 #include "engine/components.h"
+#include "platform/sdl/expiring_map.h"
 #include "platform/sdl/fonts.h"
 
 namespace platform::sdl {
@@ -16,7 +16,6 @@ namespace platform::sdl {
 class TextCache {
 public:
     TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
-    ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
@@ -37,21 +36,17 @@ public:
         int outlineWidth = 0, outlineHeight = 0;
     };
     const Label& get(const Key& key);
-    // Frees labels not asked for in the last `frames` calls of endFrame.
-    void endFrame(int frames = 120);
+    // Frees labels not drawn in the last two seconds' frames.
+    void endFrame() { labels_.endFrame(120); }
     size_t size() const { return labels_.size(); }
 
 private:
-    struct Entry {
-        Label label;
-        long lastUsed = 0;
-    };
+    static void release(Label& l);
     SDL_Texture* render(const Key& key, int outline, int* w, int* h);
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
-    std::map<Key, Entry> labels_;
-    long frame_ = 0;
+    ExpiringMap<Key, Label> labels_{&TextCache::release};
 };
 
 }  // namespace platform::sdl
