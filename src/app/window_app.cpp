@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/walkthrough.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
@@ -149,6 +150,33 @@ void scriptStep(GameRun& run, bool& scripting) {
     run.script->beforeFrame();
 }
 
+// --play starts the level as the level-select grid would; --autoplay then
+// plays its walkthrough. Null without --play; on a bad walkthrough *code is
+// the exit code.
+std::unique_ptr<Walkthrough> startPlay(GameRun& run, const AppOptions& options, int* code) {
+    *code = kDone;
+    if (!options.play) return nullptr;
+    auto walk = std::make_unique<Walkthrough>(run.scene());
+    std::string error;
+    if (options.autoplay && !walk->load(*options.play, options.autoplayLose, &error, code)) {
+        refuse(error, *code);
+        return nullptr;
+    }
+    walk->start();
+    return walk;
+}
+
+// One frame of the walkthrough around the scene's frame; false once it ended.
+bool walkStep(GameRun& run, Walkthrough& walk, const std::function<void()>& frame) {
+    walk.beforeFrame();
+    frame();
+    switch (walk.afterFrame()) {
+        case Walkthrough::Outcome::Running: return true;
+        case Walkthrough::Outcome::Done: run.services->log().info("walkthrough done"); return false;
+        default: run.services->log().error("walkthrough: " + walk.failure()); return false;
+    }
+}
+
 }  // namespace
 
 int runScreenshot(const AppOptions& options) {
@@ -157,6 +185,12 @@ int runScreenshot(const AppOptions& options) {
     engine::Scene* scene = nullptr;
     if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; }, false)) return code;
     scene = &run.scene();
+    int code = kDone;
+    auto walk = startPlay(run, options, &code);
+    if (code != kDone) return code;
+    if (walk && options.autoplay)
+        while (walkStep(run, *walk, [&] { run.host->frame(); })) {
+        }
     if (!run.host->play(*run.script)) return refuse("script " + options.scriptFile + ": " + run.script->failure(), kScriptFailed);
     run.host->run(options.framesOr(kScreenshotFrames));
     std::string error;
@@ -195,6 +229,10 @@ int runWindow(const AppOptions& options) {
     if (int code = run.open(options, seconds, true)) return code;
 
     engine::Scene& scene = run.scene();
+    int playCode = kDone;
+    auto walk = startPlay(run, options, &playCode);
+    if (playCode != kDone) return playCode;
+    bool walking = walk && options.autoplay;
     platform::sdl::Renderer renderer(win.renderer, run.art.sprites, run.art.fonts);
     InputMapper input;
     bool scripting = !options.scriptFile.empty();
@@ -228,7 +266,8 @@ int runWindow(const AppOptions& options) {
         last = now;
         if (!paused) {
             scriptStep(run, scripting);
-            scene.frame(step);
+            if (walking) walking = walkStep(run, *walk, [&] { scene.frame(step); });
+            else scene.frame(step);
         }
         platform::sdl::Letterbox box = platform::sdl::letterboxFor(metrics.pixels);
         renderer.paint(scene.drawList(), box);
