@@ -6,6 +6,7 @@
 
 #include "app/walkthrough.h"
 #include "core/game_report.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
 #include "platform/host/script.h"
@@ -64,6 +65,9 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "rescue-tales: " << error << "\n";
         return options.storePath.empty() ? 1 : 2;
     }
+    // The network outlives the scene that holds its overlays.
+    platform::SimulatedAdNetwork ads(options.noAds);
+    services->setAds(&ads);
     platform::HeadlessHost host(services->platform());
     platform::ScriptPlayer script(host.scene());
     if (!options.scriptFile.empty() && !script.load(options.scriptFile, &error)) {

@@ -10,6 +10,12 @@ namespace engine {
 namespace {
 Scene* g_current = nullptr;
 
+// Scenes alive now, so the current one never dangles whatever order they die in.
+std::vector<Scene*>& liveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
+
 std::vector<void (*)()>& resetFunctions() {
     static std::vector<void (*)()> fns;
     return fns;
@@ -25,7 +31,7 @@ void ResetOnBoot::runAll() {
 Scene::Scene(Platform platform) : platform_(platform), templates_(*platform.resources) {
     root_ = std::make_unique<Node>(*this, "Canvas");
     root_->setSize(kCanvas);
-    previous_ = g_current;
+    liveScenes().push_back(this);
     g_current = this;
 }
 
@@ -35,7 +41,9 @@ Scene::~Scene() {
     timers_.clear();
     reports_.clear();
     root_.reset();
-    if (g_current == this) g_current = previous_;
+    auto& live = liveScenes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 Scene* Scene::current() { return g_current; }

@@ -111,7 +111,6 @@ private:
     int targetFrameRate_ = 60;
     int frameCount_ = 0;
     Vec2 screenSize_ = kCanvas;
-    Scene* previous_ = nullptr;
 };
 
 // Logging and statics reset, for game code.

@@ -19,7 +19,7 @@ TEST(GameReport, AFreshGameIsOnTheStartScreen) {
     GameReport r = reportGame();
     EXPECT_EQ(r.state, "None");
     EXPECT_EQ(r.screen, "StartUI");
-    EXPECT_EQ(r.world, "None");
+    EXPECT_EQ(r.world, "Sara");  // the carousel picks the first world
     EXPECT_EQ(r.level, 1);
     EXPECT_EQ(r.coins, 0);
 }
@@ -55,6 +55,7 @@ TEST(GameReport, TheHeadlessDumpOfAFreshRun) {
     ASSERT_FALSE(dump.is_discarded()) << out;
     EXPECT_EQ(dump["state"], "None");
     EXPECT_EQ(dump["screen"], "StartUI");
+    EXPECT_EQ(dump["world"], "Sara");
     EXPECT_EQ(dump["coins"], 0);
     EXPECT_EQ(dump["store"]["SaraMAX_LEVEL"], 20);
     EXPECT_EQ(dump["store"]["UndergroundMAX_LEVEL"], 12);

@@ -101,7 +101,8 @@ TEST(Haptics, TheToggleButtonSwitchesAndShowsTheSwitch) {
     engine::Node* button = engine::instantiate(*t, h.scene().root());
     h.step();
     EXPECT_EQ(button->image()->sprite, "bulb");
-    ASSERT_TRUE(h.tap("VibratorButton"));
+    std::string failure;
+    ASSERT_TRUE(h.play(R"([{"tap": "VibratorButton"}])", &failure)) << failure;
     EXPECT_FALSE(VibratorManager::VibratorEnable());
     EXPECT_EQ(button->image()->sprite, "coin");
     // The confirming pulse comes after the switch, so it only logs.

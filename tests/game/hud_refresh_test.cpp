@@ -6,20 +6,26 @@
 #include "core/ui_manager.h"
 #include "services/string_class.h"
 #include "spine_support.h"
+#include "ui/game_ui.h"
 
 using testing_support::GameHarness;
 
 namespace {
 
-constexpr const char* kHud = "Main/UIManager/GameUI/";
-
+// The HUD's parts as its behaviour holds them, whatever the template's layout.
 struct Hud {
     GameHarness& h;
-    engine::Node* at(const std::string& path) const { return h.node(kHud + path); }
-    std::string text(const std::string& path) const { return at(path)->text()->text; }
+    GameUI& ui() const { return *spine_test::screen(h, "GameUI")->behaviour<GameUI>(); }
+    engine::Node* oneTag() const { return ui().OneTipsTxt; }
+    engine::Node* twoTag() const { return ui().TwoTipsTxt; }
+    engine::Node* twoButton() const { return ui().TwoTipsTxt->parent(); }
+    engine::Node* verdict() const { return ui().YesOrNo; }
+    std::string level() const { return ui().levelTxt->text; }
+    std::string title() const { return ui().levelTipsTxt->text; }
+    std::string coins() const { return ui().TipsTxt->text; }
 };
 
-// Boots with the given progress and shows the HUD.
+// Boots the game and shows the HUD.
 void showHud(GameHarness& h) {
     ASSERT_TRUE(h.boot()) << h.error();
     UIManager::Instance()->ShowGameIU();
@@ -30,21 +36,21 @@ void showHud(GameHarness& h) {
 
 TEST(HudRefresh, ShowsTheCurrentLevelWithNoTipBought) {
     GameHarness h({{"CUR_TYPE", 1}, {"SaraCUR_LEVEL", 3}});
-    showHud(h);
+    ASSERT_NO_FATAL_FAILURE(showHud(h));
     Hud hud{h};
-    EXPECT_EQ(hud.text("TopBar/levelTxt"), "LEVEL 3");
-    EXPECT_EQ(hud.text("TopBar/levelTipsTxt"), StringClass::stringDict.at(9));
-    EXPECT_TRUE(hud.at("OneTipsBtn/OneTipsTxt")->activeSelf());
-    EXPECT_TRUE(hud.at("TwoTipsBtn/TwoTipsTxt")->activeSelf());
-    EXPECT_FALSE(hud.at("TwoTipsBtn")->button()->enabled());
-    EXPECT_EQ(hud.at("TwoTipsBtn")->image()->color, engine::Color::rgba8(153, 153, 153, 150));
+    EXPECT_EQ(hud.level(), "LEVEL 3");
+    EXPECT_EQ(hud.title(), StringClass::stringDict.at(9));
+    EXPECT_TRUE(hud.oneTag()->activeSelf());
+    EXPECT_TRUE(hud.twoTag()->activeSelf());
+    EXPECT_FALSE(hud.twoButton()->button()->enabled());
+    EXPECT_EQ(hud.twoButton()->image()->color, engine::Color::rgba8(153, 153, 153, 150));
 }
 
 TEST(HudRefresh, TheTitleIsTheLevelsTextOfItsWorld) {
     GameHarness h({{"CUR_TYPE", 2}, {"UndergroundCUR_LEVEL", 2}});
-    showHud(h);
-    EXPECT_EQ(Hud{h}.text("TopBar/levelTipsTxt"), StringClass::stringDict.at(85));
-    EXPECT_EQ(Hud{h}.text("TopBar/levelTxt"), "LEVEL 2");
+    ASSERT_NO_FATAL_FAILURE(showHud(h));
+    EXPECT_EQ(Hud{h}.title(), StringClass::stringDict.at(85));
+    EXPECT_EQ(Hud{h}.level(), "LEVEL 2");
 }
 
 TEST(HudRefresh, BoughtTipsHideTheirPriceTagsAndOpenTheSecondButton) {
@@ -54,12 +60,12 @@ TEST(HudRefresh, BoughtTipsHideTheirPriceTagsAndOpenTheSecondButton) {
     for (Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
         GameHarness h({{"CUR_TYPE", 1}, {"SaraCUR_LEVEL", 4}, {"4SaraTIPS1", c.first ? 1 : 0},
                        {"4SaraTIPS2", c.second ? 1 : 0}, {"4UndergroundTIPS1", 1}});
-        showHud(h);
+        ASSERT_NO_FATAL_FAILURE(showHud(h));
         Hud hud{h};
-        EXPECT_EQ(hud.at("OneTipsBtn/OneTipsTxt")->activeSelf(), !c.first);
-        EXPECT_EQ(hud.at("TwoTipsBtn/TwoTipsTxt")->activeSelf(), !c.second);
-        EXPECT_EQ(hud.at("TwoTipsBtn")->button()->enabled(), c.first);
-        EXPECT_EQ(hud.at("TwoTipsBtn")->image()->color,
+        EXPECT_EQ(hud.oneTag()->activeSelf(), !c.first);
+        EXPECT_EQ(hud.twoTag()->activeSelf(), !c.second);
+        EXPECT_EQ(hud.twoButton()->button()->enabled(), c.first);
+        EXPECT_EQ(hud.twoButton()->image()->color,
                   c.first ? engine::Color::white() : engine::Color::rgba8(153, 153, 153, 150));
     }
 }
@@ -67,38 +73,38 @@ TEST(HudRefresh, BoughtTipsHideTheirPriceTagsAndOpenTheSecondButton) {
 TEST(HudRefresh, TheVerdictDialogFollowsTheDesertIslandCounterInEveryWorld) {
     for (auto [saraLevel, y] : {std::pair{1, 0.0f}, {2, 180.0f}, {3, 0.0f}, {4, 80.0f}, {19, 80.0f}, {20, 0.0f}}) {
         GameHarness h({{"CUR_TYPE", 2}, {"SaraCUR_LEVEL", saraLevel}});
-        showHud(h);
-        EXPECT_EQ(Hud{h}.at("YesOrNo")->anchoredPosition(), engine::Vec2(0, y)) << saraLevel;
+        ASSERT_NO_FATAL_FAILURE(showHud(h));
+        EXPECT_EQ(Hud{h}.verdict()->anchoredPosition(), engine::Vec2(0, y)) << saraLevel;
     }
 }
 
 TEST(HudRefresh, TheCoinBalanceIsWrittenEveryFrame) {
     GameHarness h({{"COIN", 35}});
-    showHud(h);
-    EXPECT_EQ(Hud{h}.text("TopBar/Coins/TipsTxt"), "35");
+    ASSERT_NO_FATAL_FAILURE(showHud(h));
+    EXPECT_EQ(Hud{h}.coins(), "35");
     h.store().set("COIN", 55);
     h.step();
-    EXPECT_EQ(Hud{h}.text("TopBar/Coins/TipsTxt"), "55");
+    EXPECT_EQ(Hud{h}.coins(), "55");
 }
 
 TEST(HudRefresh, TheDialogsAreClosedAtFirstStartAndTheTipsBoxWhenTheHudHides) {
     GameHarness h;
-    showHud(h);
+    ASSERT_NO_FATAL_FAILURE(showHud(h));
     Hud hud{h};
-    EXPECT_FALSE(hud.at("YesOrNo")->activeSelf());
-    EXPECT_EQ(hud.at("YesOrNo")->localScale(), engine::Vec3(1, 1, 1));
-    EXPECT_FALSE(hud.at("TipsBox")->activeSelf());
-    hud.at("TipsBox")->setActive(true);
+    EXPECT_FALSE(hud.verdict()->activeSelf());
+    EXPECT_EQ(hud.verdict()->localScale(), engine::Vec3(1, 1, 1));
+    EXPECT_FALSE(hud.ui().TipsBox->activeSelf());
+    hud.ui().TipsBox->setActive(true);
     UIManager::Instance()->ShowStartUI();
-    EXPECT_FALSE(hud.at("TipsBox")->activeSelf());
+    EXPECT_FALSE(hud.ui().TipsBox->activeSelf());
 }
 
 TEST(HudRefresh, ShowingTheHudRefreshesItAtOnce) {
     GameHarness h;
-    showHud(h);
+    ASSERT_NO_FATAL_FAILURE(showHud(h));
     UIManager::Instance()->ShowStartUI();
     Data::SetCurType(LevelType::UnderSea);
     Data::SetCurLevel(6, LevelType::UnderSea);
     UIManager::Instance()->ShowGameIU();
-    EXPECT_EQ(Hud{h}.text("TopBar/levelTxt"), "LEVEL 6");
+    EXPECT_EQ(Hud{h}.level(), "LEVEL 6");
 }

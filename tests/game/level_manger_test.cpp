@@ -8,6 +8,7 @@
 #include "core/game_state.h"
 #include "core/ui_manager.h"
 #include "spine_support.h"
+#include "ui/game_ui.h"
 
 using spine_test::loader;
 using spine_test::readLevel;
@@ -71,6 +72,7 @@ TEST(LevelManger, TwoLoadsInOneFrameLeaveOneInstance) {
 TEST(LevelManger, WorldNoneUsesTheDesertIslandListWithItsOwnCounter) {
     GameHarness h({{"NoneCUR_LEVEL", 2}, {"SaraCUR_LEVEL", 5}});
     ASSERT_TRUE(h.boot()) << h.error();
+    h.store().set("CUR_TYPE", 0);  // the start screen picked Desert Island
     loader(h)->Saralevels[1] = spine_test::tinyLevel(h);
     EXPECT_TRUE(loader(h)->LoadLevel());
     EXPECT_TRUE(h.log().has("加载None类型的level2"));
@@ -152,7 +154,7 @@ TEST(LevelManger, LoadNextLevelDestroysTheLevelAndRefreshesTheHud) {
     // Leave for the level-passed screen first, as the panel's button does.
     UIManager::Instance()->ShowNextUI();
     loader(h)->LoadNextLevel();
-    EXPECT_EQ(h.node("Main/UIManager/GameUI/TopBar/levelTxt")->text()->text, "LEVEL 2");
+    EXPECT_EQ(spine_test::screen(h, "GameUI")->behaviour<GameUI>()->levelTxt->text, "LEVEL 2");
     h.step();
     EXPECT_EQ(readLevel(h)->childCount(), 0);
     EXPECT_EQ(h.node("MomeSingletObj"), nullptr);  // the hidden HUD was found, not replaced

@@ -7,6 +7,7 @@
 #include "core/ui_manager.h"
 #include "engine/input.h"
 #include "spine_support.h"
+#include "ui/game_ui.h"
 
 using GS = GameState::StateList;
 using spine_test::readLevel;
@@ -21,10 +22,8 @@ namespace {
 void playTinyLevel(GameHarness& h) {
     ASSERT_TRUE(h.boot()) << h.error();
     spine_test::loader(h)->Saralevels[0] = spine_test::tinyLevel(h);
-    Data::SetCurType(LevelType::Sara);
     h.step();
-    GameState::GameLoad();
-    h.step(2);
+    h.playLevel(LevelType::Sara, 1);
     ASSERT_EQ(GameState::CurrentState(), GS::Start);
 }
 
@@ -73,7 +72,7 @@ class EachState : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(EachState, RunsItsActions) {
     GameHarness h;
-    playTinyLevel(h);
+    ASSERT_NO_FATAL_FAILURE(playTinyLevel(h));
     engine::Ref<engine::Node> before(readLevel(h)->child(0));
     switch (GetParam().state) {
         case GS::None: GameState::GameNone(); break;
@@ -97,29 +96,31 @@ INSTANTIATE_TEST_SUITE_P(StateMachine, EachState,
 
 TEST(StateMachine, StartRefreshesTheHudEveryFrame) {
     GameHarness h;
-    playTinyLevel(h);
-    engine::Node* levelTxt = h.node("Main/UIManager/GameUI/TopBar/levelTxt");
-    EXPECT_EQ(levelTxt->text()->text, "LEVEL 1");
+    ASSERT_NO_FATAL_FAILURE(playTinyLevel(h));
+    engine::Text* levelTxt = screen(h, "GameUI")->behaviour<GameUI>()->levelTxt;
+    EXPECT_EQ(levelTxt->text, "LEVEL 1");
     Data::SetCurLevel(7, LevelType::Sara);
     h.step();
-    EXPECT_EQ(levelTxt->text()->text, "LEVEL 7");
+    EXPECT_EQ(levelTxt->text, "LEVEL 7");
 }
 
-TEST(StateMachine, PassKeepsAssertingTheLevelPassedScreen) {
+TEST(StateMachine, PassSetAgainOnTheShownPanelStaysPass) {
     GameHarness h;
-    playTinyLevel(h);
+    ASSERT_NO_FATAL_FAILURE(playTinyLevel(h));
     GameState::GamePass();
     h.step();
-    // Someone shows another screen; the loop shows the panel again.
-    UIManager::Instance()->ShowStartUI();
-    h.step();
+    ASSERT_EQ(shownScreen(h), "NextUI");
+    // The panel ended the pass when it was enabled; it is not enabled again.
+    GameState::GamePass();
+    h.step(3);
     EXPECT_EQ(GameState::CurrentState(), GS::Pass);
     EXPECT_EQ(shownScreen(h), "NextUI");
+    EXPECT_FALSE(readLevel(h)->activeSelf());
 }
 
 TEST(StateMachine, IdleLeavesScreensAndLevelNodeAsTheyAre) {
     GameHarness h;
-    playTinyLevel(h);
+    ASSERT_NO_FATAL_FAILURE(playTinyLevel(h));
     GameState::Idle();
     UIManager::Instance()->ShowLevelsUI();
     h.step(3);
@@ -130,7 +131,7 @@ TEST(StateMachine, IdleLeavesScreensAndLevelNodeAsTheyAre) {
 TEST(StateMachine, LoadOfAnEmptySlotStaysLoadAndTriesAgainEachFrame) {
     GameHarness h;
     ASSERT_TRUE(h.boot()) << h.error();
-    ASSERT_FALSE(spine_test::loader(h)->Saralevels.at(2));
+    spine_test::loader(h)->Saralevels.at(2) = {};  // a slot whose level is not written yet
     Data::SetCurType(LevelType::Sara);
     Data::SetCurLevel(3, LevelType::Sara);
     GameState::GameLoad();
@@ -155,6 +156,6 @@ TEST(StateMachine, LoadOfALevelOutsideItsListFailsEachFrameAndKeepsTheStartScree
     EXPECT_EQ(shownScreen(h), "StartUI");
     // The start screen still takes touches.
     engine::Node* hit = engine::hitTest(h.scene().root(), {0, 0});
-    ASSERT_NE(hit, nullptr);
-    EXPECT_EQ(hit, screen(h, "StartUI"));
+    while (hit && hit != screen(h, "StartUI")) hit = hit->parent();
+    EXPECT_NE(hit, nullptr);
 }

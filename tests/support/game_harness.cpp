@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/game_state.h"
 #include "platform/host/folder_resources.h"
+#include "platform/host/script.h"
 
 namespace testing_support {
 
@@ -23,6 +25,7 @@ GameHarness::GameHarness(const std::map<std::string, int32_t>& storeValues) : re
     p.haptics = &haptics_;
     p.system = &system_;
     p.xml = &xml_;
+    p.ads = &ads_;
     scene_ = std::make_unique<engine::Scene>(p);
 }
 
@@ -45,6 +48,25 @@ bool GameHarness::tap(const std::string& path) {
     scene_->input().pointerUp(0, centre);
     step();
     return true;
+}
+
+bool GameHarness::play(const std::string& scriptJson, std::string* failure) {
+    platform::ScriptPlayer script(*scene_);
+    if (!script.parse(scriptJson, failure)) return false;
+    while (!script.finished()) {
+        script.beforeFrame();
+        if (script.failed()) break;
+        step();
+    }
+    if (script.failed()) *failure = script.failure();
+    return !script.failed();
+}
+
+void GameHarness::playLevel(LevelType world, int level) {
+    Data::SetCurType(world);
+    Data::SetCurLevel(level, world);
+    GameState::GameLoad();
+    step(2);
 }
 
 }  // namespace testing_support

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "core/data.h"
 #include "engine/scene.h"
+#include "platform/ads/scripted_ad_network.h"
 #include "platform/store/memory_store.h"
 #include "platform/xml/pugi_xml.h"
 #include "support/test_platform.h"
@@ -55,6 +57,8 @@ public:
     RecordingLog& log() { return log_; }
     RecordingAudio& audio() { return audio_; }
     RecordingHaptics& haptics() { return haptics_; }
+    // The ad network the game talks to: nothing is ready until a test says so.
+    platform::ScriptedAdNetwork& ads() { return ads_; }
 
     void step(int frames = 1);
     void stepSeconds(float seconds);  // whole frames, rounded to the nearest
@@ -64,6 +68,13 @@ public:
     // Press and release at the centre of the node's rectangle (two frames).
     // False, with nothing injected, when the node is missing or inactive.
     bool tap(const std::string& path);
+    // Plays input steps in the headless host's script format, a frame per
+    // injection; false with `failure` naming the step that could not be played.
+    bool play(const std::string& scriptJson, std::string* failure);
+
+    // Starts a level as the level-select grid does; two frames later it is
+    // loaded (first frame) and started (second).
+    void playLevel(LevelType world, int level);
 
 private:
     OverlayResources resources_;
@@ -73,6 +84,7 @@ private:
     RecordingHaptics haptics_;
     TestSystem system_;
     platform::PugiXmlFactory xml_;
+    platform::ScriptedAdNetwork ads_;
     std::unique_ptr<engine::Scene> scene_;
     std::string error_;
 };
