@@ -25,7 +25,7 @@ bool SpriteNames::load(Resources& res, std::string* error) {
         const Json& files = requireArray(index["include"], w.at("include"));
         std::map<std::string, std::string> fileOf;
         for (size_t i = 0; i < files.size(); ++i) {
-            std::string file = readString(files[i], w.at("include[" + std::to_string(i) + "]"));
+            std::string file = readString(files[i], w.at(indexed("include", i)));
             std::optional<std::string> text = res.readText(file);
             if (!text) w.at("include").fail("'" + file + "' not found");
             Json sprites = parseJson(file, *text);

@@ -9,9 +9,9 @@ namespace engine {
 namespace {
 
 const std::vector<std::string_view> kNodeKeys{
-    "name",  "active", "tag",  "pos",    "size",      "pivot", "anchor", "rotation", "scale",
-    "image", "text",   "button", "mask", "grid",      "scroll", "animation", "audio", "drag",
-    "swipe", "tap",    "pinch", "trigger", "behaviours", "children", "include"};
+    "name", "active", "tag", "pos", "size", "pivot", "anchor", "rotation", "scale",
+    "image", "text", "button", "mask", "grid", "scroll", "animation", "audio", "drag", "swipe", "tap", "pinch", "trigger",
+    "behaviours", "children", "include"};
 const std::vector<std::string_view> kIncludeKeys{"include", "name", "active", "pos"};
 
 std::optional<ComponentKind> componentKindNamed(std::string_view name) {
@@ -28,10 +28,10 @@ std::string label(const Json& j, const std::string& fallback) {
 }
 
 std::string childPath(const std::string& parent, const Json& child, size_t i) {
-    return parent + "/" + label(child, "#" + std::to_string(i));
+    std::string index = "#";
+    index += std::to_string(i);
+    return parent + "/" + label(child, index);
 }
-
-std::string indexed(std::string_view key, size_t i) { return std::string(key) + "[" + std::to_string(i) + "]"; }
 
 std::string kindPhrase(ValueKind k) {
     if (k == ValueKind::None) return "nothing";

@@ -1,6 +1,7 @@
 // The component keys of a node: each reader checks its keys and values once
 // and leaves setters that a copy runs on its new component.
 #include <functional>
+#include <iterator>
 
 #include "engine/node.h"
 #include "engine/template_compile.h"
@@ -66,7 +67,7 @@ public:
         const Json& list = requireArray(j_[key], w_.at(key));
         std::vector<BindingSpec> bindings;
         for (size_t i = 0; i < list.size(); ++i)
-            bindings.push_back(compiler_.binding(list[i], gives, key, w_.at(std::string(key) + "[" + std::to_string(i) + "]")));
+            bindings.push_back(compiler_.binding(list[i], gives, key, w_.at(indexed(key, i))));
         links_.push_back([which = std::move(which), bindings](C& c, const Scope& s) {
             Event& e = which(c);  // an event trigger gets its entry even for an empty list
             for (auto& b : bindings) {
@@ -197,14 +198,14 @@ std::vector<AnimationPlayer::Clip> readClips(const Json& j, const Where& w) {
     std::vector<AnimationPlayer::Clip> clips;
     const Json& list = requireArray(j, w);
     for (size_t i = 0; i < list.size(); ++i) {
-        Where cw = w.at("[" + std::to_string(i) + "]");
+        Where cw = w.at(indexed("", i));
         checkKeys(requireObject(list[i], cw), {"name", "loop", "keys"}, cw);
         AnimationPlayer::Clip clip;
         if (list[i].contains("name")) clip.name = readString(list[i]["name"], cw.at("name"));
         if (list[i].contains("loop")) clip.loop = readBool(list[i]["loop"], cw.at("loop"));
         if (list[i].contains("keys")) {
             const Json& keys = requireArray(list[i]["keys"], cw.at("keys"));
-            for (size_t k = 0; k < keys.size(); ++k) clip.keys.push_back(readKey(keys[k], cw.at("keys[" + std::to_string(k) + "]")));
+            for (size_t k = 0; k < keys.size(); ++k) clip.keys.push_back(readKey(keys[k], cw.at(indexed("keys", k))));
         }
         clips.push_back(std::move(clip));
     }
@@ -282,8 +283,8 @@ void readTrigger(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
 }
 
 // Indexed by ComponentKind.
-constexpr Reader kReaders[] = {readImage, readText,  readButton, readMask, readGrid,  readScroll,  readAnimation,
-                               readAudio, readDrag, readSwipe,  readTap,  readPinch, readTrigger};
+constexpr Reader kReaders[] = {readImage, readText, readButton, readMask, readGrid, readScroll, readAnimation,
+                               readAudio, readDrag, readSwipe, readTap, readPinch, readTrigger};
 static_assert(std::size(kReaders) == static_cast<size_t>(ComponentKind::Trigger) + 1);
 
 }  // namespace

@@ -14,6 +14,14 @@ Json parseJson(const std::string& file, const std::string& text) {
     }
 }
 
+std::string indexed(std::string_view key, size_t i) {
+    std::string s(key);
+    s += '[';
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w) {
     for (auto& [key, value] : j.items())
         if (std::find(known.begin(), known.end(), key) == known.end()) w.fail("unknown key '" + key + "'");
@@ -75,7 +83,10 @@ int hexDigit(char c) {
 }  // namespace
 
 std::vector<float> readNumbers(const Json& j, size_t count, const Where& w) {
-    return numbers(j, {count}, ("expected a list of " + std::to_string(count) + " numbers").c_str(), w);
+    std::string expected = "expected a list of ";
+    expected += std::to_string(count);
+    expected += " numbers";
+    return numbers(j, {count}, expected.c_str(), w);
 }
 
 Vec2 readVec2(const Json& j, const Where& w) {

@@ -32,6 +32,9 @@ private:
 
 Json parseJson(const std::string& file, const std::string& text);
 
+// "key[i]", the key of a list element in messages.
+std::string indexed(std::string_view key, size_t i);
+
 // The object's keys must all be among `known`.
 void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w);
 const Json& requireObject(const Json& j, const Where& w);

@@ -156,7 +156,7 @@ TEST_F(TemplateTest, EveryNodeAndComponentKeyReachesTheCopy) {
          "audio": {"clip": "tap", "loop": true, "playOnCreate": true, "volume": 0.5},
          "animation": {"playing": "bob", "clips": [{"name": "bob", "loop": false,
                        "keys": [{"time": 0.5, "pos": [1, 2], "rotation": 45, "scale": 2}]}]}},
-        {"name": "z", "rotation": 90, "scale": 2},
+        {"name": "z", "rotation": 90, "scale": 2, "image": {"sprite": "sail"}},
         {"name": "xy", "scale": [2, 3]},
         {"name": "handles", "button": {"enabled": false}, "drag": {"enabled": false, "moveNode": false},
          "swipe": {"continuous": true}, "tap": {"enabled": false},
@@ -231,6 +231,7 @@ TEST_F(TemplateTest, EveryNodeAndComponentKeyReachesTheCopy) {
     EXPECT_EQ(anim.clips[0].keys[0].rotation, Vec3(0, 0, 45));
     EXPECT_EQ(anim.clips[0].keys[0].scale, Vec3(2, 2, 1));
 
+    EXPECT_EQ(root.find("z")->image()->sprite, "sail");  // from the second catalogue file
     EXPECT_EQ(root.find("z")->rawLocalRotation(), Vec3(0, 0, 90));
     EXPECT_EQ(root.find("z")->localScale(), Vec3(2, 2, 1));
     EXPECT_EQ(root.find("xy")->localScale(), Vec3(2, 3, 1));
