@@ -28,7 +28,11 @@ double outBounce(double t) {
 // In-out from an in curve: the first half runs it, the second half mirrors it.
 template <class In> double inOut(double t, In in) { return t < 0.5 ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; }
 
-double power(double t, int n) { return std::pow(t, n); }
+double power(double t, int n) {
+    double r = t;
+    while (--n > 0) r *= t;
+    return r;
+}
 
 double ease(Ease e, double t) {
     constexpr double c1 = 1.70158, c2 = c1 * 1.525, c3 = c1 + 1;

@@ -20,8 +20,8 @@ constexpr float kPi = 3.14159265358979323846f;
 
 // ---- Tween ----
 
-Tween::Tween(Node* target, std::unique_ptr<Track> track, float duration)
-    : hasTarget_(target != nullptr), target_(target), track_(std::move(track)), duration_(duration > 0 ? duration : 0) {}
+Tween::Tween(Node* target, float duration)
+    : target_(target), duration_(duration > 0 ? duration : 0), hasTarget_(target != nullptr) {}
 
 void Tween::setLoops(int count, LoopMode mode) {
     loops_ = count < 0 ? -1 : std::max(count, 1);
@@ -38,7 +38,7 @@ bool Tween::targetGone() const { return hasTarget_ && (!target_ || target_->mark
 
 void Tween::start() {
     started_ = true;
-    track_->begin();
+    begin();
 }
 
 void Tween::stop() {
@@ -66,9 +66,13 @@ void Tween::advance(float seconds) {
 
 void Tween::write(double loop, float t) {
     switch (mode_) {
-        case LoopMode::Restart: track_->at(0, evaluateEase(ease_, t)); break;
-        case LoopMode::Yoyo: track_->at(0, evaluateEase(ease_, std::fmod(loop, 2.0) >= 1 ? 1 - t : t)); break;
-        case LoopMode::Incremental: track_->at(static_cast<float>(loop), evaluateEase(ease_, t)); break;
+        case LoopMode::Restart: at(0, evaluateEase(ease_, t)); break;
+        case LoopMode::Yoyo: {
+            bool back = static_cast<long long>(loop) % 2 == 1;
+            at(0, evaluateEase(ease_, back ? 1 - t : t));
+            break;
+        }
+        case LoopMode::Incremental: at(static_cast<float>(loop), evaluateEase(ease_, t)); break;
     }
 }
 
@@ -97,7 +101,7 @@ void Tween::kill(bool complete) {
 
 void Tween::finish(int changes) {
     done_ = true;
-    track_->exact(changes);
+    exact(changes);
     auto fn = std::move(completion_);
     completion_ = nullptr;
     if (!fn || targetGone()) return;
@@ -146,11 +150,8 @@ void Tweens::update(float scaledSeconds) {
     if (updating_) return;
     updating_ = true;
     // In creation order, so the later of two tweens on one property writes
-    // last. Index loop: a completion may clear the list.
-    for (size_t i = 0; i < live_.size(); ++i) {
-        std::shared_ptr<Tween> t = live_[i];
-        t->advance(scaledSeconds);
-    }
+    // last. Nothing leaves live_ while this runs (clear() only stops them).
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->advance(scaledSeconds);
     updating_ = false;
     live_.insert(live_.end(), std::make_move_iterator(adding_.begin()), std::make_move_iterator(adding_.end()));
     adding_.clear();
@@ -167,13 +168,12 @@ void Tweens::killTarget(const Node* n, bool complete) {
 }
 
 void Tweens::clear() {
-    auto live = std::move(live_);
-    auto adding = std::move(adding_);
+    // Stopped, so a handle kept somewhere can no longer write through them.
+    for (auto& t : live_) t->kill(false);
+    for (auto& t : adding_) t->kill(false);
+    if (updating_) return;  // the running update drops them when it ends
     live_.clear();
     adding_.clear();
-    // Stopped, so a handle kept somewhere can no longer write through them.
-    for (auto& t : live) t->kill(false);
-    for (auto& t : adding) t->kill(false);
 }
 
 size_t Tweens::count() const {
@@ -184,7 +184,7 @@ size_t Tweens::count() const {
 
 // ---- Shakes and punches ----
 
-Vec3 WobbleTrack::offsetAt(float p) const {
+Vec3 WobbleTween::offsetAt(float p) const {
     int segments = static_cast<int>(keys_.size()) - 1;
     float x = std::clamp(p, 0.0f, 1.0f) * static_cast<float>(segments);
     int i = std::min(static_cast<int>(x), segments - 1);
@@ -236,17 +236,17 @@ std::vector<Vec3> punchKeys(int segments, Vec3 punch, float elasticity) {
 
 namespace {
 
-TweenRef launch(Scene* scene, Node* target, std::unique_ptr<Track> track, float duration) {
+template <class Kind, class... Args> TweenRef launch(Scene* scene, Args&&... args) {
     if (!scene) return {};
-    auto t = std::make_shared<Tween>(target, std::move(track), duration);
+    auto t = std::make_shared<Kind>(std::forward<Args>(args)...);
     scene->tweens().add(t);
-    return TweenRef(t);
+    return TweenRef(std::move(t));
 }
 
 template <class T>
 TweenRef property(Node& n, std::function<T()> get, std::function<void(T)> set, T to, float duration,
-                  typename ValueTrack<T>::Delta delta = &difference) {
-    return launch(&n.scene(), &n, std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), to, delta), duration);
+                  typename ValueTween<T>::Delta delta = &difference) {
+    return launch<ValueTween<T>>(&n.scene(), &n, duration, std::move(get), std::move(set), to, delta);
 }
 
 enum class Wobbled { Position, Rotation, Scale };
@@ -269,7 +269,7 @@ TweenRef wobble(Node& n, Wobbled what, std::vector<Vec3> keys, float duration) {
             set = [p](Vec3 v) { p->setLocalScale(v); };
             break;
     }
-    return launch(&n.scene(), &n, std::make_unique<WobbleTrack>(std::move(get), std::move(set), std::move(keys)), duration);
+    return launch<WobbleTween>(&n.scene(), n, duration, std::move(get), std::move(set), std::move(keys));
 }
 
 TweenRef shake(Node& n, Wobbled what, float duration, Vec3 strength, int vibrato, float randomness) {
@@ -284,7 +284,7 @@ TweenRef punch(Node& n, Wobbled what, Vec3 punch, float duration, int vibrato, f
 template <class T>
 TweenRef valueOf(std::function<T()> get, std::function<void(T)> set, T to, float duration, Node* target) {
     Scene* scene = target ? &target->scene() : Scene::current();
-    return launch(scene, target, std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), to), duration);
+    return launch<ValueTween<T>>(scene, target, duration, std::move(get), std::move(set), to);
 }
 
 }  // namespace
@@ -382,7 +382,7 @@ TweenRef value(std::function<Color()> get, std::function<void(Color)> set, Color
 }
 
 TweenRef jump(Node& n, Vec2 to, float power, int jumps, float duration) {
-    return launch(&n.scene(), &n, std::make_unique<JumpTrack>(n, to, power, jumps), duration);
+    return launch<JumpTween>(&n.scene(), n, duration, to, power, jumps);
 }
 
 TweenRef shakePosition(Node& n, float duration, Vec2 strength, int vibrato, float randomness) {

@@ -1,6 +1,6 @@
 #pragma once
-// Inside the tweening facility: what a tween moves (its track) and how it
-// plays its time (the tween).
+// Inside the tweening facility: how a tween plays its time, and the kinds
+// of value it moves.
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -14,21 +14,11 @@
 
 namespace engine {
 
-// The value a tween moves. The tween calls it only while its target lives.
-class Track {
-public:
-    virtual ~Track() = default;
-    // Reads the start value; the change is measured from here.
-    virtual void begin() = 0;
-    // Writes start + change * (base + p), plus the track's own shape at p.
-    virtual void at(float base, float p) = 0;
-    // Writes the value after `changes` whole changes, exactly (0: the start, 1: the target).
-    virtual void exact(int changes) = 0;
-};
-
+// A tween plays its time here; what it moves is up to the kind below it,
+// which the tween calls only while its target lives.
 class Tween {
 public:
-    Tween(Node* target, std::unique_ptr<Track> track, float duration);
+    virtual ~Tween() = default;
 
     void setEase(Ease e) { ease_ = e; }
     void setDelay(float seconds) { delayLeft_ = seconds > 0 ? seconds : 0; }
@@ -41,6 +31,15 @@ public:
     float played() const { return static_cast<float>(played_); }
     bool targets(const Node* n) const { return hasTarget_ && target_.get() == n; }
 
+protected:
+    Tween(Node* target, float duration);
+    // Reads the start value; the change is measured from here.
+    virtual void begin() = 0;
+    // Writes start + change * (base + p), plus the kind's own shape at p.
+    virtual void at(float base, float p) = 0;
+    // Writes the value after `changes` whole changes, exactly (0: the start, 1: the target).
+    virtual void exact(int changes) = 0;
+
 private:
     bool targetGone() const;
     void start();
@@ -49,23 +48,23 @@ private:
     int changesAfter(int loops) const;
     void finish(int changes);
 
-    bool hasTarget_;
+    // What every update reads comes first, to share cache lines.
     Ref<Node> target_;
-    std::unique_ptr<Track> track_;
+    double played_ = 0;
     double duration_;
-    Ease ease_ = kDefaultEase;
     double delayLeft_ = 0;
     int loops_ = 1;  // -1: forever
+    Ease ease_ = kDefaultEase;
     LoopMode mode_ = LoopMode::Restart;
+    bool hasTarget_;
+    bool started_ = false;
+    bool done_ = false;
     bool owned_ = false;
     Ref<const Behaviour> owner_;
     std::function<void()> completion_;
-    bool started_ = false;
-    bool done_ = false;
-    double played_ = 0;
 };
 
-// Value arithmetic shared by the tracks.
+// Value arithmetic shared by the kinds.
 template <class T> T addScaled(T from, T change, float s) { return from + change * s; }
 inline Color addScaled(Color from, Color change, float s) {
     return {from.r + change.r * s, from.g + change.g * s, from.b + change.b * s, from.a + change.a * s};
@@ -77,11 +76,14 @@ inline Vec3 shorterWay(Vec3 from, Vec3 to) {
 }
 
 // A value read and written through a getter and a setter.
-template <class T> class ValueTrack : public Track {
+template <class T> class ValueTween final : public Tween {
 public:
     using Delta = T (*)(T from, T to);
-    ValueTrack(std::function<T()> get, std::function<void(T)> set, T to, Delta delta = &difference)
-        : get_(std::move(get)), set_(std::move(set)), to_(to), delta_(delta) {}
+    ValueTween(Node* target, float duration, std::function<T()> get, std::function<void(T)> set, T to,
+               Delta delta = &difference)
+        : Tween(target, duration), get_(std::move(get)), set_(std::move(set)), to_(to), delta_(delta) {}
+
+protected:
     void begin() override {
         from_ = get_();
         change_ = delta_(from_, to_);
@@ -101,9 +103,12 @@ private:
 
 // Anchored position on a straight line to the target, plus `jumps` parabolic
 // hops of height `power` above it.
-class JumpTrack : public Track {
+class JumpTween final : public Tween {
 public:
-    JumpTrack(Node& n, Vec2 to, float power, int jumps) : n_(&n), to_(to), power_(power), jumps_(jumps < 1 ? 1 : jumps) {}
+    JumpTween(Node& n, float duration, Vec2 to, float power, int jumps)
+        : Tween(&n, duration), n_(&n), to_(to), power_(power), jumps_(jumps < 1 ? 1 : jumps) {}
+
+protected:
     void begin() override {
         from_ = n_->anchoredPosition();
         change_ = to_ - from_;
@@ -128,10 +133,12 @@ private:
 
 // Offsets from the start through evenly timed key points, the first and the
 // last at the start itself; used by shakes and punches.
-class WobbleTrack : public Track {
+class WobbleTween final : public Tween {
 public:
-    WobbleTrack(std::function<Vec3()> get, std::function<void(Vec3)> set, std::vector<Vec3> keys)
-        : get_(std::move(get)), set_(std::move(set)), keys_(std::move(keys)) {}
+    WobbleTween(Node& n, float duration, std::function<Vec3()> get, std::function<void(Vec3)> set, std::vector<Vec3> keys)
+        : Tween(&n, duration), get_(std::move(get)), set_(std::move(set)), keys_(std::move(keys)) {}
+
+protected:
     void begin() override { start_ = get_(); }
     void at(float, float p) override { set_(start_ + offsetAt(p)); }
     void exact(int) override { set_(start_); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ namespace tween = engine::tween;
 namespace {
 
 constexpr float kFrame = 1 / 60.f;
+
+// Table cases show up by name in test listings.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // ---- Ease curves ----
 
