@@ -23,14 +23,7 @@ void printDump(engine::KeyValueStore& store) {
 
 // --play: the level starts as the level-select grid would start it; with
 // --autoplay its walkthrough plays until it is won (or lost and reloaded).
-int playLevel(platform::HeadlessHost& host, const AppOptions& options) {
-    Walkthrough walk(host.scene());
-    std::string error;
-    int code = 0;
-    if (options.autoplay && !walk.load(*options.play, options.autoplayLose, &error, &code)) {
-        std::cerr << "rescue-tales: " << error << "\n";
-        return code;
-    }
+int playLevel(platform::HeadlessHost& host, Walkthrough& walk, const AppOptions& options) {
     walk.start();
     if (!options.autoplay) {
         host.run(options.framesOr(kHeadlessFrames));
@@ -74,12 +67,18 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "rescue-tales: " << error << "\n";
         return 2;
     }
+    // A walkthrough is checked before the game boots.
+    Walkthrough walk(host.scene());
+    if (int code = 0; options.autoplay && !walk.load(*options.play, options.autoplayLose, &error, &code)) {
+        std::cerr << "rescue-tales: " << error << "\n";
+        return code;
+    }
     if (!host.boot(&error)) {
         std::cerr << "rescue-tales: " << error << "\n";
         return 1;
     }
     if (options.play) {
-        int code = playLevel(host, options);
+        int code = playLevel(host, walk, options);
         if (options.dump) printDump(services->store());
         return code;
     }
