@@ -90,21 +90,17 @@ engine::Node* Walkthrough::playedLevel() const {
     return nullptr;
 }
 
-bool Walkthrough::failureVerdictShown() const {
-    engine::Node* verdict = findNamed(const_cast<engine::Scene&>(scene_).root(), "YesOrNo");
-    if (!verdict || !verdict->activeInHierarchy() || verdict->childCount() < 2) return false;
-    engine::Image* failure = verdict->child(1)->image();
-    return failure && failure->enabled();
-}
-
 Walkthrough::Outcome Walkthrough::afterFrame() {
     if (script_->failed()) return Outcome::StepFailed;
     if (lose_) {
         engine::Node* level = playedLevel();
-        if (!firstInstance_ && level) firstInstance_ = level;
-        if (!failureSeen_ && failureVerdictShown()) failureSeen_ = true;
-        // Reloaded: a fresh copy of the level replaced the one that was lost.
-        if (failureSeen_ && level && firstInstance_.get() != level) return Outcome::Done;
+        if (!sawFirst_ && level) {
+            firstInstance_ = level;
+            sawFirst_ = true;
+        }
+        // Reloaded: only the failure verdict replaces the level by a fresh copy
+        // of itself while the line plays.
+        if (sawFirst_ && level && firstInstance_.get() != level) return Outcome::Done;
     } else if (reportGame().screen == "NextUI") {
         return Outcome::Done;
     }

@@ -35,7 +35,6 @@ public:
 
 private:
     engine::Node* playedLevel() const;
-    bool failureVerdictShown() const;
 
     engine::Scene& scene_;
     std::unique_ptr<platform::ScriptPlayer> script_;
@@ -44,6 +43,6 @@ private:
     float timeLimit_ = 0;
     float startTime_ = 0;
     engine::Ref<engine::Node> firstInstance_;
-    bool failureSeen_ = false;
     bool playing_ = false;
+    bool sawFirst_ = false;
 };

@@ -145,4 +145,23 @@ TEST_F(AppTest, UnusableScriptOrStoreOptionsExitTwo) {
     }
 }
 
+// Each level's walkthrough, played by the program as a player would.
+TEST_F(AppTest, AutoplayWinsAndLosesEveryBuiltLevel) {
+    struct Case {
+        const char* level;
+        const char* line;  // "" wins, "lose" loses
+        int code;
+    };
+    const Case cases[] = {
+        {"Sara:1", "", 0},        {"Sara:1", "lose", 0}, {"Sara:8", "", 0},       {"Sara:8", "lose", 0},
+        {"Underground:1", "", 0}, {"UnderSea:6", "", 0}, {"Underground:1", "lose", 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--store", ":memory:", "--play", c.level, "--autoplay"};
+        if (*c.line) args.push_back(c.line);
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, c.code) << c.level << " " << c.line << ": " << r.err;
+    }
+}
+
 }  // namespace
