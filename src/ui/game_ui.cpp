@@ -3,12 +3,20 @@
 #include <string>
 
 #include "core/data.h"
+#include "core/game_state.h"
+#include "core/level_manger.h"
+#include "core/ui_manager.h"
 #include "engine/node.h"
 #include "engine/tween.h"
+#include "services/vibrator_manager.h"
+#include "ui/tips_box.h"
 
 ENGINE_REGISTER(GameUI);
 
 namespace {
+
+constexpr float kBounceScale = 1.5f;
+constexpr float kBounceSeconds = 0.8f;
 
 // The verdict dialog sits higher on the Desert Island levels whose scenes need it.
 float verdictY(int saraLevel) {
@@ -27,6 +35,12 @@ void GameUI::describe(engine::TypeBuilder<GameUI>& t) {
     t.field("YesOrNo", &GameUI::YesOrNo);
     t.field("levelTxt", &GameUI::levelTxt);
     t.field("levelTipsTxt", &GameUI::levelTipsTxt);
+    t.method("_OnBackMainBtn", &GameUI::_OnBackMainBtn);
+    t.method("_OnLevelShowBtn", &GameUI::_OnLevelShowBtn);
+    t.method("_OnVedioBtn", &GameUI::_OnVedioBtn);
+    t.method("_OnOneTipsBtn", &GameUI::_OnOneTipsBtn);
+    t.method("_OnTwoTipsBtn", &GameUI::_OnTwoTipsBtn);
+    t.method("_OnNextBtn", &GameUI::_OnNextBtn);
 }
 
 bool GameUI::missing(const void* field, const char* name) const {
@@ -61,6 +75,18 @@ void GameUI::HideTipsBox() {
     if (TipsBox) TipsBox->setActive(false);
 }
 
+void GameUI::ShowTipsBox(BoxType form) {
+    if (missing(TipsBox, "TipsBox")) return;
+    auto* dialog = TipsBox->behaviour<::TipsBox>();
+    if (!dialog) {
+        engine::logError(TipsBox->path() + ": no TipsBox behaviour");
+        return;
+    }
+    // The dialog reads its form when it is enabled; an open one keeps its form.
+    dialog->boxType = form;
+    TipsBox->setActive(true);
+}
+
 void GameUI::OK() { OpenYesOrNo(true); }
 
 void GameUI::No() { OpenYesOrNo(false); }
@@ -76,11 +102,14 @@ void GameUI::OpenYesOrNo(bool success) {
     YesOrNo->setActive(true);
     pictureOk->image()->setEnabled(success);
     pictureNo->image()->setEnabled(!success);
-    engine::tween::scale(*YesOrNo, {1.5f, 1.5f, 1}, 0.8f).ease(engine::Ease::OutBounce);
+    engine::tween::scale(*YesOrNo, {kBounceScale, kBounceScale, 1}, kBounceSeconds).ease(engine::Ease::OutBounce);
 }
 
 void GameUI::CloseYesOrNo() {
     if (missing(YesOrNo, "YesOrNo")) return;
+    // A bounce still running would grow the closed dialog again: the next
+    // verdict must start from scale 1.
+    engine::tween::killAll(*YesOrNo);
     YesOrNo->setActive(false);
     YesOrNo->setLocalScale({1, 1, 1});
 }
@@ -105,4 +134,74 @@ void GameUI::RefreshHud() {
     TwoTipsTxt->setActive(!istwoTxt);
 
     YesOrNo->setAnchoredPosition({0, verdictY(Data::GetCurLevel(LevelType::Sara))});
+}
+
+void GameUI::_OnBackMainBtn() {
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    // The level stays under the hidden level node until the next load.
+    GameState::GameNone();
+    UIManager::Instance()->ShowStartUI();
+}
+
+void GameUI::_OnLevelShowBtn() {
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    GameState::GameNone();
+    UIManager::Instance()->ShowLevelsUI();
+}
+
+void GameUI::_OnVedioBtn() {
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    ShowTipsBox(BoxType::watchvideo);
+}
+
+void GameUI::_OnOneTipsBtn() {
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    if (isOneTxt) {
+        ShowTipsBox(BoxType::tip1);
+        return;
+    }
+    if (Data::UpCoin(CoinType::tip1)) {
+        Data::OpenTips(TipsType::tip1);
+        isOneTxt = true;
+        engine::logInfo("显示提示1");
+        ShowTipsBox(BoxType::tip1);
+        if (OneTipsTxt) OneTipsTxt->setActive(false);
+        return;
+    }
+    engine::logInfo("金币不足");
+    VibratorManager::Trigger(HapticTypes::MediumImpact);
+    _OnVedioBtn();
+}
+
+void GameUI::_OnTwoTipsBtn() {
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    if (istwoTxt) {
+        engine::logInfo("显示提示2");
+        ShowTipsBox(BoxType::tip2);
+        return;
+    }
+    if (Data::UpCoin(CoinType::tip2)) {
+        Data::OpenTips(TipsType::tip2);
+        istwoTxt = true;
+        engine::logInfo("显示提示2");
+        ShowTipsBox(BoxType::tip2);
+        if (TwoTipsTxt) TwoTipsTxt->setActive(false);
+        return;
+    }
+    // No MediumImpact on this path.
+    _OnVedioBtn();
+    engine::logInfo("金币不足");
+}
+
+void GameUI::_OnNextBtn() {
+    if (Data::UpCoin(CoinType::Next)) {
+        // The skipped level counts as passed.
+        LevelManger::Instance()->LoadNextLevel();
+        GameState::GameLoad();
+        VibratorManager::Trigger(HapticTypes::LightImpact);
+        return;
+    }
+    _OnVedioBtn();
+    engine::logInfo("金币不足");
+    VibratorManager::Trigger(HapticTypes::MediumImpact);
 }

@@ -1,17 +1,22 @@
 #pragma once
 // The HUD laid over the level being played: coins, level number and title,
-// the two tip buttons and the verdict dialog.
+// the two tips bought with coins, a paid skip, a coin video, the ways back
+// to the start screen and to the level grid, and the verdict dialog.
+#include <cstdint>
+
 #include "core/mono_singleton.h"
 #include "engine/components.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+
+enum class BoxType : int32_t;
 
 class GameUI : public MonoSingleton<GameUI> {
 public:
     engine::Text* TipsTxt = nullptr;      // coin balance
     engine::Node* OneTipsTxt = nullptr;   // price tag of the first tip
     engine::Node* TwoTipsTxt = nullptr;   // price tag of the second tip, a child of its button
-    engine::Node* TipsBox = nullptr;      // the tips dialog
+    engine::Node* TipsBox = nullptr;      // the tips dialog, carrying the TipsBox behaviour
     engine::Node* YesOrNo = nullptr;      // verdict dialog: child 0 success, child 1 failure
     engine::Text* levelTxt = nullptr;
     engine::Text* levelTipsTxt = nullptr;
@@ -23,6 +28,13 @@ public:
     void OK();
     void No();
     void CloseYesOrNo();
+
+    void _OnBackMainBtn();
+    void _OnLevelShowBtn();
+    void _OnVedioBtn();
+    void _OnOneTipsBtn();
+    void _OnTwoTipsBtn();
+    void _OnNextBtn();
 
     static void describe(engine::TypeBuilder<GameUI>& t);
 
@@ -37,6 +49,8 @@ private:
     // A field the scene left unset: logged, and the caller stops.
     bool missing(const void* field, const char* name) const;
     void HideTipsBox();
+    // Shows the tips dialog in the given form.
+    void ShowTipsBox(BoxType form);
     void OpenYesOrNo(bool success);
 
     engine::Image* TowBtnImg = nullptr;  // the second tip button's image and button

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "core/game_state.h"
 #include "platform/host/folder_resources.h"
 #include "platform/host/script.h"
@@ -60,6 +62,17 @@ bool GameHarness::play(const std::string& scriptJson, std::string* failure) {
     }
     if (script.failed()) *failure = script.failure();
     return !script.failed();
+}
+
+bool GameHarness::playWalkthrough(LevelType world, int level, const std::string& line, std::string* failure) {
+    std::string path = "walkthroughs/" + LevelTypeName(world) + "/" + std::to_string(level) + ".json";
+    auto text = resources_.readText(path);
+    nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!doc.is_object() || !doc.contains(line)) {
+        *failure = path + " has no line \"" + line + "\"";
+        return false;
+    }
+    return play(nlohmann::json{{"steps", doc[line]}}.dump(), failure);
 }
 
 void GameHarness::playLevel(LevelType world, int level) {

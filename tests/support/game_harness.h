@@ -71,6 +71,9 @@ public:
     // Plays input steps in the headless host's script format, a frame per
     // injection; false with `failure` naming the step that could not be played.
     bool play(const std::string& scriptJson, std::string* failure);
+    // Plays one line ("win" or "lose") of a level's walkthrough,
+    // assets/walkthroughs/<World>/<N>.json, as play() does.
+    bool playWalkthrough(LevelType world, int level, const std::string& line, std::string* failure);
 
     // Starts a level as the level-select grid does; two frames later it is
     // loaded (first frame) and started (second).

@@ -1,0 +1,117 @@
+#include "levels/desert_island/level1.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/game_state.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+#include "levels/level_contract.h"
+#include "services/vibrator_manager.h"
+
+ENGINE_REGISTER(level1);
+
+namespace {
+
+constexpr float kSailFillSeconds = 0.3f;  // an opened sail takes the wind after this
+constexpr float kMoveSeconds = 0.5f;
+constexpr float kIslandX = 0;
+constexpr float kAdriftX = -334;
+constexpr engine::Vec3 kAdriftScale{0.1f, 0.1f, 1};
+constexpr engine::Vec3 kFacing{0, 0, 0};
+constexpr engine::Vec3 kMirrored{0, -180, 0};  // a half turn about the vertical axis
+
+// A direct child by name; a missing one is logged (below a missing parent it
+// already was).
+engine::Node* child(engine::Node* from, std::string_view name, const engine::Node& level) {
+    if (!from) return nullptr;
+    engine::Node* found = from->find(name);
+    if (!found) engine::logError(level.path() + ": level1 finds no node " + std::string(name) + " in " + from->name());
+    return found;
+}
+
+void showPicture(engine::Node* n, bool on) { n->image()->setEnabled(on); }
+
+}  // namespace
+
+void level1::describe(engine::TypeBuilder<level1>& t) {
+    t.method("_OnClickWeathercock", &level1::_OnClickWeathercock);
+    t.method("_OnClickSail", &level1::_OnClickSail);
+}
+
+void level1::onCreated() {
+    engine::Node& root = node();
+    boat = child(&root, "boat", root);
+    girl = child(boat, "gril", root);
+    girlHapply = child(boat, "happlygril", root);
+    engine::Node* sail = child(boat, "Sail", root);
+    sailOpen = child(sail, "SailOpen", root);
+    sailClose = child(sail, "SailClose", root);
+    weathercock = child(child(&root, "weathercockBtn", root), "weathercock", root);
+    wind = child(&root, "wind", root);
+    if (!hasNodes()) engine::logError(root.path() + ": level1 cannot be played without its nodes and pictures");
+}
+
+bool level1::hasNodes() const {
+    return boat && weathercock && wind && girl && girl->image() && girlHapply && girlHapply->image() && sailOpen &&
+           sailOpen->image() && sailClose && sailClose->image();
+}
+
+void level1::onStarted() {
+    GameState::GameStart();
+    isGameOver = false;
+    isFail = false;
+}
+
+void level1::_OnClickWeathercock() {
+    if (isGameOver || isFail || !hasNodes()) return;
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    isWeathercockRight = !isWeathercockRight;
+    engine::Vec3 facing = isWeathercockRight ? kMirrored : kFacing;
+    weathercock->setLocalRotation(facing);
+    wind->setLocalRotation(facing);
+    // A sail still filling keeps the way it was opened.
+    if (isSailOpen) sailOpen->setLocalRotation(facing);
+}
+
+void level1::_OnClickSail() {
+    if (isGameOver || isFail || !hasNodes()) return;
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    if (isSailOpen) {
+        showPicture(sailOpen, false);
+        showPicture(sailClose, true);
+        isSailOpen = false;
+        return;
+    }
+    // Not yet counted as open, so a second tap opens it again (with its own delay).
+    showPicture(sailClose, false);
+    showPicture(sailOpen, true);
+    sailOpen->setLocalRotation(isWeathercockRight ? kMirrored : kFacing);
+    after(kSailFillSeconds, [this] { isSailOpen = true; });
+}
+
+void level1::onFrame() {
+    if (isGameOver || isFail || !isSailOpen) return;
+    if (isWeathercockRight) SailHome();
+    else BlownAway();
+}
+
+void level1::SailHome() {
+    isGameOver = true;
+    engine::tween::anchoredX(*boat, kIslandX, kMoveSeconds).onComplete(this, [this] {
+        showPicture(girl, false);
+        showPicture(girlHapply, true);
+        engine::logInfo("游戏成功！");
+        LevelContract::LevelPass();
+    });
+}
+
+void level1::BlownAway() {
+    isFail = true;
+    engine::tween::scale(*boat, kAdriftScale, kMoveSeconds);
+    engine::tween::anchoredX(*boat, kAdriftX, kMoveSeconds).onComplete(this, [this] {
+        engine::logInfo("游戏失败！");
+        LevelContract::RestLevel();
+    });
+}

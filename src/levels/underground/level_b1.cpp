@@ -1,0 +1,148 @@
+#include "levels/underground/level_b1.h"
+
+#include <cmath>
+
+#include "core/game_state.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+#include "levels/level_contract.h"
+#include "services/vibrator_manager.h"
+
+ENGINE_REGISTER(LevelB1);
+
+namespace {
+
+constexpr engine::Vec3 kMirrorStart{0, 0, -135};
+constexpr float kDoorSeconds = 0.2f;
+constexpr float kMirrorSeconds = 0.4f;
+constexpr float kBeamSeconds = 0.4f;
+constexpr float kMeltDelay = 0.2f;
+constexpr float kMeltSeconds = 0.4f;
+constexpr float kMeltedHeight = 0.1f;  // the block's y scale once it has melted
+constexpr float kGirlSeconds = 0.2f;
+
+engine::Image* imageOfChild(engine::Node* parent, int index) {
+    engine::Node* c = parent ? parent->child(index) : nullptr;
+    return c ? c->image() : nullptr;
+}
+
+}  // namespace
+
+void LevelB1::describe(engine::TypeBuilder<LevelB1>& t) {
+    t.field("girl", &LevelB1::girl);
+    t.field("finalyGirl", &LevelB1::finalyGirl);
+    t.field("ice", &LevelB1::ice);
+    t.field("mirror", &LevelB1::mirror);
+    t.field("mirrorPos", &LevelB1::mirrorPos);
+    t.field("speed", &LevelB1::speed);
+    t.field("angle", &LevelB1::angle);
+    t.field("sunLightA", &LevelB1::sunLightA);
+    t.field("sunLightB", &LevelB1::sunLightB);
+    t.field("door", &LevelB1::door);
+    t.field("finDoorPos", &LevelB1::finDoorPos);
+    t.method("_OnSwipeDoor", &LevelB1::_OnSwipeDoor);
+    t.method("_OnSwipeMirror", &LevelB1::_OnSwipeMirror);
+    t.method("_OnDragEndGirl", &LevelB1::_OnDragEndGirl);
+}
+
+void LevelB1::onCreated() {
+    girlHapplyImg = imageOfChild(girl, 0);
+    girlUnhapplyImg = imageOfChild(girl, 1);
+    iceBig = ice ? ice->child(0) : nullptr;
+    water = imageOfChild(ice, 1);
+    if (girl) oldGirlPos = girl->anchoredPosition();
+    wired_ = girl && girl->drag() && girlHapplyImg && girlUnhapplyImg && finalyGirl && ice && iceBig && water && mirror &&
+             mirrorPos && sunLightA && sunLightB && door && door->trigger() && finDoorPos;
+    if (!wired_) engine::logError(node().path() + ": LevelB1 cannot be played without its nodes and pictures");
+}
+
+void LevelB1::onStarted() {
+    if (wired_) Init();
+    GameState::GameStart();
+}
+
+void LevelB1::Init() {
+    girlHapplyImg->setEnabled(false);
+    girlUnhapplyImg->setEnabled(true);
+    water->setEnabled(false);
+    sunLightA->setLocalScale({0, 1, 1});
+    sunLightB->setLocalScale({0, 1, 1});
+    mirror->setLocalRotation(kMirrorStart);
+}
+
+void LevelB1::_OnSwipeDoor(const engine::Gesture& swipe) {
+    if (!wired_ || swipe.direction != engine::SwipeDirection::Up) return;
+    door->trigger()->setEnabled(false);
+    engine::tween::anchoredY(*door, finDoorPos->anchoredPosition().y, kDoorSeconds).onComplete(this, [this] {
+        isDoorOpen = true;
+        if (isLightOK) after(kMeltDelay, [this] { Melt(); });
+    });
+}
+
+void LevelB1::_OnSwipeMirror(const engine::Gesture& swipe) {
+    if (!wired_ || isRotaOK) return;
+    float turn = swipe.deltaTime * speed;
+    engine::Vec3 r = mirror->localRotation();
+    switch (swipe.direction) {
+        case engine::SwipeDirection::Right:
+        case engine::SwipeDirection::Down:
+        case engine::SwipeDirection::DownLeft:
+        case engine::SwipeDirection::DownRight: r.z -= turn; break;
+        case engine::SwipeDirection::Up:
+        case engine::SwipeDirection::UpLeft:
+        case engine::SwipeDirection::UpRight: r.z += turn; break;
+        default: break;  // left does not turn it, yet it is tested below
+    }
+    mirror->setLocalRotation(r);
+    if (!checkRota(*mirror, *mirrorPos, angle, true)) return;
+    isRotaOK = true;
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    engine::tween::localRotation(*mirror, mirrorPos->localRotation(), kMirrorSeconds).onComplete(this, [this] {
+        LightUp();
+    });
+}
+
+void LevelB1::LightUp() {
+    engine::tween::scaleX(*sunLightA, 1, kBeamSeconds).onComplete(this, [this] {
+        engine::tween::scaleX(*sunLightB, 1, kBeamSeconds).onComplete(this, [this] {
+            isFistTwist = true;
+            // Whichever of door and light finishes last starts the melt.
+            if (isDoorOpen) after(kMeltDelay, [this] { Melt(); });
+            else isLightOK = true;
+        });
+    });
+}
+
+void LevelB1::Melt() {
+    engine::tween::scaleY(*iceBig, kMeltedHeight, kMeltSeconds).onComplete(this, [this] {
+        water->setEnabled(true);
+        VibratorManager::Trigger(HapticTypes::LightImpact);
+    });
+}
+
+void LevelB1::_OnDragEndGirl() {
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    if (!wired_ || !girl->drag()->enabled()) return;
+    // Off while she glides: the handle doubles as the "still moving" flag.
+    girl->drag()->setEnabled(false);
+    if (LevelContract::checkLimits(*girl, *ice) && isFistTwist) {
+        engine::tween::anchoredPos(*girl, finalyGirl->anchoredPosition(), kGirlSeconds).onComplete(this, [this] {
+            girlHapplyImg->setEnabled(true);
+            girlUnhapplyImg->setEnabled(false);
+            engine::logInfo("游戏胜利！");
+            LevelContract::LevelPass();
+        });
+        return;
+    }
+    engine::tween::anchoredPos(*girl, oldGirlPos, kGirlSeconds).onComplete(this, [this] { girl->drag()->setEnabled(true); });
+}
+
+// Angles as the engine reports them, in [0, 360). With symmetry a half turn
+// looks the same, so both are taken modulo 180 (without wrapping the
+// difference: 175 and 5 stay 170 apart).
+bool LevelB1::checkRota(const engine::Node& tag1, const engine::Node& tag2, float value, bool isSymmetry) {
+    float a = tag1.localRotation().z, b = tag2.localRotation().z;
+    if (isSymmetry) return std::fabs(std::fmod(a, 180.0f) - std::fmod(b, 180.0f)) <= value;
+    float apart = std::fabs(a - b);
+    return apart < value || 360 - apart < value;
+}

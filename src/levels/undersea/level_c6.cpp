@@ -1,0 +1,125 @@
+#include "levels/undersea/level_c6.h"
+
+#include "core/game_state.h"
+#include "engine/components.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+#include "levels/level_contract.h"
+#include "services/vibrator_manager.h"
+
+ENGINE_REGISTER(LevelC6);
+
+namespace {
+
+constexpr float kGlideSeconds = 0.2f;
+constexpr float kRestSeconds = 0.1f;  // a displaced piece stays still this long before it can swap again
+
+bool canSwap(const engine::Node& piece) { return piece.drag() && piece.drag()->enabled(); }
+
+}  // namespace
+
+void LevelC6::describe(engine::TypeBuilder<LevelC6>& t) {
+    t.field("book", &LevelC6::book);
+    t.method("GetName", &LevelC6::GetName);
+    t.method("GetCurrPos", &LevelC6::GetCurrPos);
+    t.method("GetRelease", &LevelC6::GetRelease);
+    t.method("CheckUp", &LevelC6::CheckUp);
+}
+
+void LevelC6::onCreated() {
+    if (!book) return;
+    for (int i = 0; i < book->childCount() && i < kSeats; ++i) {
+        engine::Node* piece = book->child(i);
+        seatPosS[i] = piece->anchoredPosition();
+        _rectS[i] = piece;
+        seatNumber[i] = piece->name();
+        engine::logInfo("开始入坐.." + piece->name());
+    }
+}
+
+void LevelC6::onStarted() { GameState::GameStart(); }
+
+int LevelC6::FindSeatNumber(const std::string& name) const {
+    for (int i = 0; i < kSeats; ++i) {
+        if (_rectS[i] && seatNumber[i] == name) {
+            engine::logInfo("找到了该对象！");
+            return i;
+        }
+    }
+    return -1;
+}
+
+engine::Vec2 LevelC6::FindSeatPos(int seat) const {
+    return seat >= 0 && seat < kSeats ? seatPosS[seat] : engine::Vec2{};
+}
+
+engine::Node* LevelC6::FindObj(const std::string& name) const {
+    for (engine::Node* piece : _rectS) {
+        if (piece && piece->name() == name) {
+            engine::logInfo("other对象" + name);
+            return piece;
+        }
+    }
+    engine::logInfo("未找到！");
+    return nullptr;
+}
+
+void LevelC6::GetName(const std::string& name) {
+    engine::logInfo("当前拖拽物体的名称！" + name);
+    currName = name;
+    currRect = FindObj(name);
+}
+
+void LevelC6::GetCurrPos(engine::Vec2) {
+    engine::logInfo("当前位置成功！");
+    if (!currRect) return;  // a drag the level does not know: no seat to trade
+    for (engine::Node* piece : _rectS)
+        if (piece && piece != currRect && LevelContract::checkLimits(*currRect, *piece) && canSwap(*piece)) Swap(*piece);
+}
+
+// The piece passed over takes the dragged piece's former seat at once and
+// glides there; the dragged piece takes its seat.
+void LevelC6::Swap(engine::Node& piece) {
+    int a = FindSeatNumber(piece.name()), b = FindSeatNumber(currName);
+    if (a < 0 || b < 0) return;
+    VibratorManager::Trigger(HapticTypes::LightImpact);
+    piece.drag()->setEnabled(false);
+    std::swap(seatNumber[a], seatNumber[b]);
+    engine::logInfo("交换完成！");
+    engine::Node* moved = &piece;
+    engine::tween::anchoredPos(piece, FindSeatPos(b), kGlideSeconds).onComplete(this, [this, moved] {
+        after(kRestSeconds, [moved] { moved->drag()->setEnabled(true); });
+        engine::logInfo("移动完成！");
+    });
+}
+
+void LevelC6::GetRelease(const std::string& name) {
+    if (name != currName) {
+        engine::logInfo("释放信息错误！当前对象为:" + currName + ",释放对象为：" + name);
+        return;
+    }
+    int seat = FindSeatNumber(currName);
+    if (seat < 0) return;  // not one of the seated pieces: nowhere to send it
+    engine::Vec2 p = FindSeatPos(seat);
+    engine::logInfo("释放成功！");
+    currRect = nullptr;
+    currName.clear();
+    node().broadcast("GetOldPos", p);
+}
+
+void LevelC6::CheckUp() {
+    engine::logInfo("请求成功！");
+    if (!DetectionIsOk()) return;
+    for (engine::Node* piece : _rectS)
+        if (piece && piece->drag()) piece->drag()->setEnabled(false);
+    engine::logInfo("游戏结束！");
+    LevelContract::LevelPass();
+}
+
+bool LevelC6::DetectionIsOk() const {
+    for (int i = 0; i < kSeats; ++i) {
+        if (seatNumber[i].empty() || seatNumber[i][0] != static_cast<char>('A' + i)) return false;
+        engine::logInfo(std::string("正检测...") + seatNumber[i][0]);
+    }
+    return true;
+}
