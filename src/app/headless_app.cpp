@@ -68,8 +68,8 @@ int runHeadless(const AppOptions& options) {
         return 2;
     }
     // A walkthrough is checked before the game boots.
-    Walkthrough walk(host.scene());
-    if (int code = 0; options.autoplay && !walk.load(*options.play, options.autoplayLose, &error, &code)) {
+    Walkthrough walk(host.scene(), options.play.value_or(PlayTarget{}));
+    if (int code = 0; options.autoplay && !walk.load(options.autoplayLose, &error, &code)) {
         std::cerr << "rescue-tales: " << error << "\n";
         return code;
     }

@@ -28,12 +28,13 @@ bool worldOf(const std::string& name, LevelType* world) {
 
 }  // namespace
 
-Walkthrough::Walkthrough(engine::Scene& scene) : scene_(scene), script_(std::make_unique<platform::ScriptPlayer>(scene)) {}
+Walkthrough::Walkthrough(engine::Scene& scene, PlayTarget target)
+    : scene_(scene), script_(std::make_unique<platform::ScriptPlayer>(scene)), target_(std::move(target)) {}
 
 Walkthrough::~Walkthrough() = default;
 
-bool Walkthrough::load(const PlayTarget& target, bool lose, std::string* error, int* exitCode) {
-    target_ = target;
+bool Walkthrough::load(bool lose, std::string* error, int* exitCode) {
+    const PlayTarget& target = target_;
     lose_ = lose;
     *exitCode = kCannotLose;
     LevelType world;
@@ -69,7 +70,7 @@ bool Walkthrough::load(const PlayTarget& target, bool lose, std::string* error, 
 
 void Walkthrough::start() {
     LevelType world;
-    worldOf(target_.world, &world);
+    if (!worldOf(target_.world, &world)) return;
     Data::SetCurType(world);
     Data::SetCurLevel(target_.level, world);
     GameState::GameLoad();

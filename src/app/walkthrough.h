@@ -22,10 +22,10 @@ public:
     // Exit codes of an autoplay run.
     static constexpr int kDone = 0, kCannotLose = 2, kStepFailed = 3, kTimedOut = 4;
 
-    explicit Walkthrough(engine::Scene& scene);
+    Walkthrough(engine::Scene& scene, PlayTarget target);
     ~Walkthrough();
     // False with a one-line reason and the exit code to end with.
-    bool load(const PlayTarget& target, bool lose, std::string* error, int* exitCode);
+    bool load(bool lose, std::string* error, int* exitCode);
     // Starts the level as the level-select grid would: its world, its number, Load.
     void start();
     void beforeFrame();

@@ -156,9 +156,9 @@ void scriptStep(GameRun& run, bool& scripting) {
 std::unique_ptr<Walkthrough> startPlay(GameRun& run, const AppOptions& options, int* code) {
     *code = kDone;
     if (!options.play) return nullptr;
-    auto walk = std::make_unique<Walkthrough>(run.scene());
+    auto walk = std::make_unique<Walkthrough>(run.scene(), *options.play);
     std::string error;
-    if (options.autoplay && !walk->load(*options.play, options.autoplayLose, &error, code)) {
+    if (options.autoplay && !walk->load(options.autoplayLose, &error, code)) {
         refuse(error, *code);
         return nullptr;
     }

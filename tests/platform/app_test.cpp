@@ -155,6 +155,7 @@ TEST_F(AppTest, AutoplayWinsAndLosesEveryBuiltLevel) {
     const Case cases[] = {
         {"Sara:1", "", 0},        {"Sara:1", "lose", 0}, {"Sara:8", "", 0},       {"Sara:8", "lose", 0},
         {"Underground:1", "", 0}, {"UnderSea:6", "", 0}, {"Underground:1", "lose", 2},
+        {"UnderSea:6", "lose", 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--headless", "--store", ":memory:", "--play", c.level, "--autoplay"};
@@ -162,6 +163,16 @@ TEST_F(AppTest, AutoplayWinsAndLosesEveryBuiltLevel) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, c.code) << c.level << " " << c.line << ": " << r.err;
     }
+}
+
+TEST_F(AppTest, PlayStartsTheLevelAsTheGridWould) {
+    Outcome r = run({"--headless", "--store", ":memory:", "--play", "Sara:8", "--frames", "5", "--dump"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    auto dump = nlohmann::json::parse(r.out);
+    EXPECT_EQ(dump["state"], "Start");
+    EXPECT_EQ(dump["screen"], "GameUI");
+    EXPECT_EQ(dump["world"], "Sara");
+    EXPECT_EQ(dump["level"], 8);
 }
 
 }  // namespace
