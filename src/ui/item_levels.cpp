@@ -61,7 +61,8 @@ void ItemLevels::Show(Look look) {
     if (!ahead || !reachable || !label || !label->text()) return;
     ahead->setActive(look == Look::Ahead);
     reachable->setActive(look != Look::Ahead);
-    if (engine::Node* mark = reachable->child(0); mark && mark->image()) mark->image()->setEnabled(look == Look::Passed);
+    if (engine::Node* mark = reachable->child(0); mark && mark->image())
+        mark->image()->setEnabled(look == Look::Passed);
     label->text()->color = look == Look::Ahead ? kAhead : kReachable;
 }
 

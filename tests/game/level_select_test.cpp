@@ -27,7 +27,9 @@ constexpr engine::Color kAhead = engine::Color::rgba8(125, 125, 125, 255);
 
 std::map<std::string, int32_t> progress(LevelType world, int passed, int current) {
     std::string name = LevelTypeName(world);
-    return {{"CUR_TYPE", static_cast<int32_t>(world) + 1}, {name + "MAXPASS_LEVEL", passed}, {name + "CUR_LEVEL", current}};
+    return {{"CUR_TYPE", static_cast<int32_t>(world) + 1},
+            {name + "MAXPASS_LEVEL", passed},
+            {name + "CUR_LEVEL", current}};
 }
 
 // Stands in for the HUD's level-select button, so the grid opens from a

@@ -399,4 +399,24 @@ TEST_F(Level8Test, TheTreeIgnoresTouchesWhileTheGirlIsDragged) {
     EXPECT_FALSE(segmentStands(kSegments - 1));
 }
 
+TEST(Level8Wiring, ATemplateWithoutItsTreeAndGirlLogsOnceAndStillStarts) {
+    GameHarness h;
+    h.resources().files["levels/desert_island/level8.json"] = R"({
+        "name": "Level8", "size": [1080, 1920],
+        "behaviours": [{"type": "Level8", "fields": {"GirlP": "GirlP"}}],
+        "children": [{"name": "GirlP", "image": {"sprite": ""},
+                      "drag": {"onDrag": [{"node": "", "behaviour": "Level8", "handler": "_OnDragGirl"}],
+                               "onDragEnd": [{"node": "", "behaviour": "Level8", "handler": "_OnDragExitGirl"}]}}]
+    })";
+    ASSERT_TRUE(h.boot()) << h.error();
+    h.playLevel(LevelType::Sara, 8);
+    EXPECT_EQ(GameState::CurrentState(), GS::Start);
+    ASSERT_EQ(h.log().errors.size(), 1u);
+    EXPECT_NE(h.log().errors.front().find("Level8"), std::string::npos);
+
+    std::string why;
+    EXPECT_TRUE(h.play(R"([{"drag": "level/GirlP", "to": {"at": [300, 0]}}, {"wait": 0.5}])", &why)) << why;
+    EXPECT_EQ(h.log().errors.size(), 1u);
+}
+
 }  // namespace
