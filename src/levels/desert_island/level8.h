@@ -20,7 +20,7 @@ public:
     engine::Node* rightPos = nullptr;
     std::vector<engine::Node*> treeSons;     // trunk segments at the cut, left to right
     std::vector<engine::Vec2> treePivots;    // the tree's pivot for each segment left standing last
-    engine::Vec2 treePos;
+    engine::Vec2 treePos;  // where the tree is put just before it falls
     engine::Node* tree = nullptr;
     engine::Button* treeBtn = nullptr;
     engine::Button* treeBtn2 = nullptr;
