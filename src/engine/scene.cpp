@@ -137,11 +137,13 @@ void Scene::activateBehaviour(Behaviour& b) {
     }
     if (b.enabled_ && !b.enabledState_) {
         b.enabledState_ = true;
-        b.onEnabled();
+        // Queued before its enable runs, so it starts before anything that
+        // its enable creates.
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
             startQueue_.emplace_back(&b);
         }
+        b.onEnabled();
     }
 }
 
@@ -169,10 +171,9 @@ void Scene::nodeActivated(Node& n) {
 
 void Scene::nodeDeactivated(Node& n) {
     for (size_t i = 0; i < n.behaviours().size(); ++i) deactivateBehaviour(*n.behaviours()[i]);
-    for (int i = 0; i < n.childCount(); ++i) {
-        Node* c = n.child(i);
-        if (c->activeSelf()) nodeDeactivated(*c);
-    }
+    // Every child: a disable step may have switched one off already, and its
+    // behaviours are still enabled. Those of a child that was off stay untouched.
+    for (int i = 0; i < n.childCount(); ++i) nodeDeactivated(*n.child(i));
 }
 
 void Scene::behaviourAttached(Behaviour& b) {

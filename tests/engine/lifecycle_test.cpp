@@ -30,15 +30,21 @@ public:
     void Ping() { g_calls.push_back(tag + ":Ping"); }
     void Say(const std::string& s) { g_calls.push_back(tag + ":Say " + s); }
 
-    std::function<void(Recorder&)> onCreate, onFrameDo, onStart;
+    std::function<void(Recorder&)> onCreate, onFrameDo, onStart, onEnable, onDisable;
 
 protected:
     void onCreated() override {
         g_calls.push_back(tag + ":created");
         if (onCreate) onCreate(*this);
     }
-    void onEnabled() override { g_calls.push_back(tag + ":enabled"); }
-    void onDisabled() override { g_calls.push_back(tag + ":disabled"); }
+    void onEnabled() override {
+        g_calls.push_back(tag + ":enabled");
+        if (onEnable) onEnable(*this);
+    }
+    void onDisabled() override {
+        g_calls.push_back(tag + ":disabled");
+        if (onDisable) onDisable(*this);
+    }
     void onStarted() override {
         g_calls.push_back(tag + ":started");
         if (onStart) onStart(*this);
@@ -111,6 +117,34 @@ TEST_F(LifecycleTest, SetActiveRunsEnableAndDisableOnlyOnRealChanges) {
     EXPECT_EQ(take(), (Calls{"child:enabled"}));
     hidden.setActive(true);
     EXPECT_EQ(take(), (Calls{"hidden:created", "hidden:enabled"}));
+}
+
+TEST_F(LifecycleTest, ADisableStepThatHidesAChildStillDisablesItsBehaviours) {
+    Node& screen = scene.createNode("screen");
+    Node& grid = screen.createChild("grid");
+    auto& owner = add(screen, "screen");
+    add(grid, "grid");
+    owner.onDisable = [&](Recorder&) { grid.setActive(false); };
+    take();
+    screen.setActive(false);
+    EXPECT_EQ(take(), (Calls{"screen:disabled", "grid:disabled"}));
+    grid.setActive(true);
+    screen.setActive(true);
+    EXPECT_EQ(take(), (Calls{"screen:enabled", "grid:enabled"}));
+}
+
+TEST_F(LifecycleTest, ABehaviourStartsBeforeWhatItsEnableCreates) {
+    Node& group = scene.createNode("group");
+    group.setActive(false);
+    auto& g = add(group, "group");
+    g.onEnable = [&](Recorder&) { add(group.createChild("item"), "item"); };
+    group.setActive(true);
+    take();
+    frame();
+    auto calls = take();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "group:started");
+    EXPECT_EQ(calls[1], "item:started");
 }
 
 TEST_F(LifecycleTest, StoredDisabledIsCreatedButGetsNoEnableStartOrFrameUntilEnabled) {
