@@ -130,15 +130,15 @@ TEST(PassPanel, NextLevelCountsTheLevelPassedAndLoadsTheNextOne) {
     EXPECT_EQ(Data::GetCoin(), 0);
 }
 
-struct VideoCase {
+struct PassPanelVideoCase {
     bool watchedToEnd;
     int coins;
 };
 
-class PassPanelVideo : public ::testing::TestWithParam<VideoCase> {};
+class PassPanelVideo : public ::testing::TestWithParam<PassPanelVideoCase> {};
 
 TEST_P(PassPanelVideo, PaysTwentyOnceForAVideoWatchedToTheEnd) {
-    const VideoCase& c = GetParam();
+    const PassPanelVideoCase& c = GetParam();
     GameHarness h(progress(LevelType::Sara, 4));
     h.ads().rewardedVideoReady = true;
     passLevel(h);
@@ -158,7 +158,7 @@ TEST_P(PassPanelVideo, PaysTwentyOnceForAVideoWatchedToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, PassPanelVideo,
-                         ::testing::Values(VideoCase{true, 20}, VideoCase{false, 0}));
+                         ::testing::Values(PassPanelVideoCase{true, 20}, PassPanelVideoCase{false, 0}));
 
 TEST(PassPanel, AVideoButtonWithNoVideoReadyOnlyLogs) {
     GameHarness h(progress(LevelType::Sara, 4));

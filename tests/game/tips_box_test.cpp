@@ -50,16 +50,16 @@ void openVideoForm(GameHarness& h) {
 
 }  // namespace
 
-struct VideoCase {
+struct TipsBoxVideoCase {
     bool watchedToEnd;
     int coins;
     bool stillOpen;
 };
 
-class TipsBoxVideo : public ::testing::TestWithParam<VideoCase> {};
+class TipsBoxVideo : public ::testing::TestWithParam<TipsBoxVideoCase> {};
 
 TEST_P(TipsBoxVideo, AVideoWatchedToTheEndPaysOnceAndCloses) {
-    const VideoCase& c = GetParam();
+    const TipsBoxVideoCase& c = GetParam();
     GameHarness h({{"COIN", 5}});
     h.ads().rewardedVideoReady = true;
     ASSERT_NO_FATAL_FAILURE(showHud(h));
@@ -81,7 +81,7 @@ TEST_P(TipsBoxVideo, AVideoWatchedToTheEndPaysOnceAndCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, TipsBoxVideo,
-                         ::testing::Values(VideoCase{true, 20, false}, VideoCase{false, 0, true}));
+                         ::testing::Values(TipsBoxVideoCase{true, 20, false}, TipsBoxVideoCase{false, 0, true}));
 
 TEST(TipsBox, AVideoThatEndsAfterTheDialogClosedStillPays) {
     GameHarness h;
