@@ -110,7 +110,7 @@ void level1::SailHome() {
 void level1::BlownAway() {
     isFail = true;
     engine::tween::scale(*boat, kAdriftScale, kMoveSeconds);
-    engine::tween::anchoredX(*boat, kAdriftX, kMoveSeconds).onComplete(this, [this] {
+    engine::tween::anchoredX(*boat, kAdriftX, kMoveSeconds).onComplete(this, [] {
         engine::logInfo("游戏失败！");
         LevelContract::RestLevel();
     });
