@@ -8,59 +8,22 @@
 #include "core/data.h"
 #include "core/game_state.h"
 #include "engine/node.h"
-#include "support/game_harness.h"
+#include "support/level_test.h"
 
 using GS = GameState::StateList;
 using engine::HapticKind;
-using testing_support::GameHarness;
+using testing_support::LevelTest;
+using testing_support::Verdict;
 
 namespace {
 
-constexpr const char* kReadLevel = "Main/readLevel";
 constexpr const char* kLevel = "Main/readLevel/level1/";
-constexpr const char* kVerdict = "Main/UIManager/GameUI/YesOrNo";
-constexpr const char* kPassedScreen = "Main/UIManager/NextUI";
-constexpr const char* kNextLevelBtn = "Main/UIManager/NextUI/GamePassPanel/NextBtn";
-constexpr const char* kHudBackBtn = "Main/UIManager/GameUI/TopBar/BackBtn";
-constexpr const char* kHudNextBtn = "Main/UIManager/GameUI/BottomBar/NextBtn";
-constexpr float kFrame = GameHarness::kFrameSeconds;
 
-enum class Verdict { None, Success, Failure };
-
-class Level1 : public ::testing::Test {
+class Level1 : public LevelTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(h.boot()) << h.error();
-        h.playLevel(LevelType::Sara, 1);
-        ASSERT_EQ(GameState::CurrentState(), GS::Start);
-        ASSERT_NE(level(), nullptr);
-        ASSERT_TRUE(h.log().errors.empty()) << h.log().errors.front();
-    }
+    Level1() : LevelTest(LevelType::Sara, 1) {}
 
-    // The live level instance (a replaced one lingers until the frame ends).
-    engine::Node* level() {
-        engine::Node* read = h.node(kReadLevel);
-        for (int i = 0; read && i < read->childCount(); ++i)
-            if (!read->child(i)->markedForDestroy()) return read->child(i);
-        return nullptr;
-    }
-    engine::Node* at(const std::string& path) { return level() ? level()->findPath(path) : nullptr; }
-    bool shows(const std::string& path) { return at(path)->image()->enabled(); }
     engine::Vec3 turn(const std::string& path) { return at(path)->localRotation(); }
-
-    Verdict verdict() {
-        engine::Node* dialog = h.node(kVerdict);
-        if (!dialog->activeSelf()) return Verdict::None;
-        bool yes = dialog->child(0)->image()->enabled(), no = dialog->child(1)->image()->enabled();
-        if (yes == no) return Verdict::None;
-        return yes ? Verdict::Success : Verdict::Failure;
-    }
-    bool passedScreenShown() { return h.node(kPassedScreen)->activeSelf(); }
-    int pulses(HapticKind kind) {
-        int n = 0;
-        for (HapticKind k : h.haptics().pulses) n += k == kind;
-        return n;
-    }
 
     void tap(const std::string& path) { ASSERT_TRUE(h.tap(kLevel + path)) << path; }
     void play(const char* line) {
@@ -75,8 +38,6 @@ protected:
         }
         return verdict() != Verdict::None;
     }
-
-    GameHarness h;
 };
 
 TEST_F(Level1, StartsWithTheSailFurledTheWindBlowingLeftAndTheGirlWorried) {

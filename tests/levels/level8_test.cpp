@@ -1,45 +1,30 @@
 // Desert Island level 8 in the real main scene: chopping from either side,
 // walking the girl round the tree, and which way the tree falls.
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "core/data.h"
 #include "core/game_state.h"
 #include "engine/input.h"
 #include "engine/node.h"
 #include "levels/desert_island/level8.h"
-#include "support/game_harness.h"
+#include "support/level_test.h"
 
 using GS = GameState::StateList;
 using engine::HapticKind;
 using engine::Vec2;
 using testing_support::GameHarness;
+using testing_support::LevelTest;
+using testing_support::Verdict;
 
 namespace {
 
-constexpr const char* kReadLevel = "Main/readLevel";
-constexpr const char* kVerdict = "Main/UIManager/GameUI/YesOrNo";
-constexpr const char* kPassedScreen = "Main/UIManager/NextUI";
-constexpr const char* kNextLevelBtn = "Main/UIManager/NextUI/GamePassPanel/NextBtn";
-constexpr float kFrame = GameHarness::kFrameSeconds;
 constexpr float kStep = 17.8f;  // one trunk segment
 constexpr float kTreeShift = 17.8f;
 constexpr int kSegments = 7;
 const char* const kTreeButtons[] = {"tree/crown", "tree/trunk", "cut"};
-
-// A line of the walkthrough ("win" or "lose") as a script, without its
-// closing wait, so a test can watch what follows the last move.
-std::string walkthrough(const char* line) {
-    std::ifstream in(RT_SOURCE_DIR "/assets/walkthroughs/Sara/8.json");
-    nlohmann::json doc = nlohmann::json::parse(in);
-    nlohmann::json steps = doc[line];
-    if (steps.back().contains("wait")) steps.erase(steps.size() - 1);
-    return nlohmann::json{{"timeLimit", doc["timeLimit"]}, {"steps", steps}}.dump();
-}
 
 std::string repeated(const std::string& step, int times) {
     std::string out;
@@ -47,29 +32,13 @@ std::string repeated(const std::string& step, int times) {
     return "[" + out + "]";
 }
 
-enum class Verdict { None, Success, Failure };
 enum class Side { Left, Right };
 
-class Level8Test : public ::testing::Test {
+class Level8Test : public LevelTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(h.boot()) << h.error();
-        h.playLevel(LevelType::Sara, 8);
-        ASSERT_EQ(GameState::CurrentState(), GS::Start);
-        ASSERT_NE(level(), nullptr);
-        ASSERT_TRUE(h.log().errors.empty()) << h.log().errors.front();
-    }
+    Level8Test() : LevelTest(LevelType::Sara, 8) {}
 
-    // The live level instance (a replaced one lingers until the frame ends).
-    engine::Node* level() {
-        engine::Node* read = h.node(kReadLevel);
-        for (int i = 0; read && i < read->childCount(); ++i)
-            if (!read->child(i)->markedForDestroy()) return read->child(i);
-        return nullptr;
-    }
-    engine::Node* at(const std::string& path) { return level()->findPath(path); }
     Level8* behaviour() { return level()->behaviour<Level8>(); }
-    bool shows(const std::string& path) { return at(path)->image()->enabled(); }
     float x(const std::string& path) { return at(path)->anchoredPosition().x; }
     float turnZ(const std::string& path) { return at(path)->localRotation().z; }
     bool segmentStands(int i) { return shows("cutBand/son" + std::to_string(i)); }
@@ -78,19 +47,6 @@ protected:
         engine::Node* tree = at("tree");
         Vec2 p = tree->pivot(), s = tree->size();
         return tree->anchoredPosition() - Vec2{p.x * s.x, p.y * s.y};
-    }
-
-    Verdict verdict() {
-        engine::Node* dialog = h.node(kVerdict);
-        if (!dialog->activeSelf()) return Verdict::None;
-        bool yes = dialog->child(0)->image()->enabled(), no = dialog->child(1)->image()->enabled();
-        if (yes == no) return Verdict::None;
-        return yes ? Verdict::Success : Verdict::Failure;
-    }
-    int pulses(HapticKind kind) {
-        int n = 0;
-        for (HapticKind k : h.haptics().pulses) n += k == kind;
-        return n;
     }
 
     void play(const std::string& script) {
@@ -112,8 +68,6 @@ protected:
             if (!at(b)->image()->touchTarget) return false;
         return true;
     }
-
-    GameHarness h;
 };
 
 TEST_F(Level8Test, StartsOnTheRightWithTheAxeRaisedTheGirlWorriedAndTheTrunkWhole) {
@@ -131,7 +85,7 @@ TEST_F(Level8Test, StartsOnTheRightWithTheAxeRaisedTheGirlWorriedAndTheTrunkWhol
 }
 
 TEST_F(Level8Test, TheWinningLinePassesTwoSecondsAfterTheVerdictAndNextLevelCreditsIt) {
-    play(walkthrough("win"));
+    play(walkthroughScript("win", false));
     EXPECT_EQ(verdict(), Verdict::Success);
     EXPECT_TRUE(h.log().has("leftCount4"));
     EXPECT_EQ(h.log().count("游戏通过"), 1);
@@ -155,7 +109,7 @@ TEST_F(Level8Test, TheWinningLinePassesTwoSecondsAfterTheVerdictAndNextLevelCred
 
 TEST_F(Level8Test, TheLosingLineReloadsAFreshLevelTwoSecondsAfterTheVerdict) {
     engine::Ref<engine::Node> first(level());
-    play(walkthrough("lose"));
+    play(walkthroughScript("lose", false));
     EXPECT_EQ(verdict(), Verdict::Failure);
     EXPECT_EQ(pulses(HapticKind::Success), 1);
 

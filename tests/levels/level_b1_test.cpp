@@ -1,81 +1,43 @@
 // Underground level 1 in the real main scene: the door, the mirror and its
 // beams, the melt, and where the girl may be dropped.
-#include <fstream>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "core/data.h"
 #include "core/game_state.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "support/game_harness.h"
+#include "support/level_test.h"
 
 using GS = GameState::StateList;
 using engine::HapticKind;
 using engine::Vec2;
 using engine::Vec3;
-using testing_support::GameHarness;
+using testing_support::LevelTest;
+using testing_support::Verdict;
 
 namespace {
 
-constexpr const char* kReadLevel = "Main/readLevel";
-constexpr const char* kVerdict = "Main/UIManager/GameUI/YesOrNo";
-constexpr const char* kPassedScreen = "Main/UIManager/NextUI";
-constexpr const char* kNextLevelBtn = "Main/UIManager/NextUI/GamePassPanel/NextBtn";
-constexpr float kFrame = GameHarness::kFrameSeconds;
 constexpr float kMirrorStartZ = 225;  // -135 as the engine reads it back
-constexpr float kDegreesPerFrame = 40 * kFrame;
+constexpr float kDegreesPerFrame = 40 * LevelTest::kFrame;
 
-enum class Verdict { None, Success, Failure };
-
-std::string winningLine() {
-    std::ifstream in(RT_SOURCE_DIR "/assets/walkthroughs/Underground/1.json");
-    nlohmann::json doc = nlohmann::json::parse(in);
-    EXPECT_FALSE(doc.contains("lose"));  // nothing loses this level
-    return nlohmann::json{{"timeLimit", doc["timeLimit"]}, {"steps", doc["win"]}}.dump();
-}
-
-class LevelB1Test : public ::testing::Test {
+class LevelB1Test : public LevelTest {
 protected:
+    LevelB1Test() : LevelTest(LevelType::Underground, 1) {}
+
     void SetUp() override {
-        ASSERT_TRUE(h.boot()) << h.error();
-        h.playLevel(LevelType::Underground, 1);
-        ASSERT_EQ(GameState::CurrentState(), GS::Start);
-        ASSERT_NE(level(), nullptr);
-        ASSERT_TRUE(h.log().errors.empty()) << h.log().errors.front();
+        LevelTest::SetUp();
+        if (HasFatalFailure()) return;
         girlStart = at("girl")->anchoredPosition();
         doorClosedY = door()->anchoredPosition().y;
     }
 
-    engine::Node* level() {
-        engine::Node* read = h.node(kReadLevel);
-        for (int i = 0; read && i < read->childCount(); ++i)
-            if (!read->child(i)->markedForDestroy()) return read->child(i);
-        return nullptr;
-    }
-    engine::Node* at(const std::string& path) { return level()->findPath(path); }
     engine::Node* door() { return at("Doorway/door"); }
     engine::Node* iceBig() { return at("ice/iceBig"); }
     float mirrorZ() { return at("mirror")->localRotation().z; }
-    bool shows(const std::string& path) { return at(path)->image()->enabled(); }
     bool lit() { return at("sunLightB")->localScale().x == 1; }
     bool melted() { return shows("ice/water"); }
-
-    Verdict verdict() {
-        engine::Node* dialog = h.node(kVerdict);
-        if (!dialog->activeSelf()) return Verdict::None;
-        bool yes = dialog->child(0)->image()->enabled(), no = dialog->child(1)->image()->enabled();
-        if (yes == no) return Verdict::None;
-        return yes ? Verdict::Success : Verdict::Failure;
-    }
-    int pulses(HapticKind kind) {
-        int n = 0;
-        for (HapticKind k : h.haptics().pulses) n += k == kind;
-        return n;
-    }
 
     Vec2 centreOnScreen(engine::Node* n) { return n->localToScreen(n->rectMin() + n->size() / 2); }
     // A finger pressed on the node and moved `frames` times by `step` screen
@@ -100,9 +62,6 @@ protected:
         Vec2 move = (anchored - g->anchoredPosition()) / 10;  // UI units are screen pixels headless
         stroke(g, move, 10);
     }
-    void stepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds && !done(); t += kFrame) h.step();
-    }
     void alignMirror() {
         swipeMirror({0, 1}, 70);  // 46 degrees counter-clockwise: past the tolerance
         ASSERT_NE(mirrorZ(), kMirrorStartZ);
@@ -117,7 +76,12 @@ protected:
         stepUntil([&] { return door()->anchoredPosition().y == at("Doorway/finDoorPos")->anchoredPosition().y; }, 1);
     }
 
-    GameHarness h;
+    // Nothing loses this level.
+    std::string winningLine() {
+        EXPECT_FALSE(walkthroughHas("lose"));
+        return walkthroughScript("win");
+    }
+
     Vec2 girlStart;
     float doorClosedY = 0;
 };

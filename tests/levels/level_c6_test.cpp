@@ -1,32 +1,24 @@
 // Undersea level 6 in the real main scene: six photo pieces trade seats as
 // one is dragged over another; the level is won once the seats read A to F.
 #include <array>
-#include <fstream>
-#include <functional>
 #include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "core/data.h"
 #include "core/game_state.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "support/game_harness.h"
+#include "support/level_test.h"
 
 using GS = GameState::StateList;
 using engine::HapticKind;
 using engine::Vec2;
-using testing_support::GameHarness;
+using testing_support::LevelTest;
+using testing_support::Verdict;
 
 namespace {
-
-constexpr const char* kReadLevel = "Main/readLevel";
-constexpr const char* kVerdict = "Main/UIManager/GameUI/YesOrNo";
-constexpr const char* kPassedScreen = "Main/UIManager/NextUI";
-constexpr const char* kNextLevelBtn = "Main/UIManager/NextUI/GamePassPanel/NextBtn";
-constexpr float kFrame = GameHarness::kFrameSeconds;
 
 // Seats 0-5: two rows of three, as the template lays them out.
 constexpr std::array<Vec2, 6> kSeat{{{-350, 300}, {0, 300}, {350, 300}, {-350, -200}, {0, -200}, {350, -200}}};
@@ -37,55 +29,18 @@ constexpr const char* D = "D_Dolphin";
 constexpr const char* E = "E_Seal";
 constexpr const char* F = "F_Fish";
 
-enum class Verdict { None, Success, Failure };
-
-std::string winningLine(bool withTheFinalWait) {
-    std::ifstream in(RT_SOURCE_DIR "/assets/walkthroughs/UnderSea/6.json");
-    nlohmann::json doc = nlohmann::json::parse(in);
-    EXPECT_FALSE(doc.contains("lose"));  // no move loses this level
-    nlohmann::json steps = doc["win"];
-    if (!withTheFinalWait) steps.erase(steps.size() - 1);
-    return nlohmann::json{{"timeLimit", doc["timeLimit"]}, {"steps", steps}}.dump();
-}
-
-class LevelC6Test : public ::testing::Test {
+class LevelC6Test : public LevelTest {
 protected:
     // A returning player who has passed Undersea up to level 5.
-    GameHarness h{{{"LOCKUnderSea", 1}, {"UnderSeaMAXPASS_LEVEL", 5}, {"UnderSeaCUR_LEVEL", 6}}};
+    LevelC6Test()
+        : LevelTest(LevelType::UnderSea, 6, {{"LOCKUnderSea", 1}, {"UnderSeaMAXPASS_LEVEL", 5}, {"UnderSeaCUR_LEVEL", 6}}) {}
 
-    void SetUp() override {
-        ASSERT_TRUE(h.boot()) << h.error();
-        h.playLevel(LevelType::UnderSea, 6);
-        ASSERT_EQ(GameState::CurrentState(), GS::Start);
-        ASSERT_NE(level(), nullptr);
-        ASSERT_TRUE(h.log().errors.empty()) << h.log().errors.front();
-    }
-
-    engine::Node* level() {
-        engine::Node* read = h.node(kReadLevel);
-        for (int i = 0; read && i < read->childCount(); ++i)
-            if (!read->child(i)->markedForDestroy()) return read->child(i);
-        return nullptr;
-    }
-    engine::Node* piece(const std::string& name) { return level()->findPath("book/" + name); }
+    engine::Node* piece(const std::string& name) { return LevelTest::at("book/" + name); }
     Vec2 at(const std::string& name) { return piece(name)->anchoredPosition(); }
     bool draggable(const std::string& name) { return piece(name)->drag()->enabled(); }
     void expectSeats(std::initializer_list<const char*> names) {
         int seat = 0;
         for (const char* name : names) EXPECT_EQ(at(name), kSeat[seat++]) << name;
-    }
-
-    Verdict verdict() {
-        engine::Node* dialog = h.node(kVerdict);
-        if (!dialog->activeSelf()) return Verdict::None;
-        bool yes = dialog->child(0)->image()->enabled(), no = dialog->child(1)->image()->enabled();
-        if (yes == no) return Verdict::None;
-        return yes ? Verdict::Success : Verdict::Failure;
-    }
-    int pulses(HapticKind kind) {
-        int n = 0;
-        for (HapticKind k : h.haptics().pulses) n += k == kind;
-        return n;
     }
 
     // A finger on the piece: pressed, moved through the canvas points (each
@@ -113,8 +68,10 @@ protected:
         lift();
     }
     void settle() { h.stepSeconds(0.5f); }
-    void stepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds && !done(); t += kFrame) h.step();
+    // No move loses this level.
+    std::string winningLine(bool withTheFinalWait) {
+        EXPECT_FALSE(walkthroughHas("lose"));
+        return walkthroughScript("win", withTheFinalWait);
     }
     // Seats A to F but for the last move: D in seat 5, F in seat 3.
     void allButTheLastMove() {
