@@ -1,7 +1,7 @@
 #include "engine/template.h"
 
 #include "engine/platform.h"
-#include "engine/template_spec.h"
+#include "engine/template_tree.h"
 
 namespace engine {
 

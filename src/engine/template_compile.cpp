@@ -46,22 +46,22 @@ std::string nodeNamed(const std::string& path) { return path.empty() ? "the root
 }  // namespace
 
 std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
-    auto spec = std::make_unique<NodeSpec>();
+    auto desc = std::make_unique<NodeSpec>();
     std::string path = label(root, "(root)");
     int next = 0;
-    shape(root, *spec, path, next);
-    root_ = spec.get();
-    fill(root, *spec, path);
-    return spec;
+    shape(root, *desc, path, next);
+    root_ = desc.get();
+    fill(root, *desc, path);
+    return desc;
 }
 
 // First pass: what later paths need to find their way.
-void Compiler::shape(const Json& j, NodeSpec& spec, const std::string& path, int& next) {
+void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int& next) {
     Where w(file_ + ": " + path);
     requireObject(j, w);
     checkKeys(j, kNodeKeys, w);
-    spec.index = next++;
-    if (j.contains("name")) spec.name = readString(j["name"], w.at("name"));
+    desc.index = next++;
+    if (j.contains("name")) desc.name = readString(j["name"], w.at("name"));
 
     if (j.contains("include")) {
         for (auto& [key, value] : j.items())
@@ -69,16 +69,16 @@ void Compiler::shape(const Json& j, NodeSpec& spec, const std::string& path, int
                 w.fail("'" + key + "' cannot be used with include");
         Where iw = w.at("include");
         std::string other = readString(j["include"], iw);
-        spec.include = loadOther(other, "include", iw);
-        if (!spec.include) iw.fail("'" + other + "' not found");
-        if (!j.contains("name")) spec.name = spec.include->root().name;
-        spec.count = spec.include->root().count;
-        next += spec.count - 1;
+        desc.include = loadOther(other, "include", iw);
+        if (!desc.include) iw.fail("'" + other + "' not found");
+        if (!j.contains("name")) desc.name = desc.include->root().name;
+        desc.count = desc.include->root().count;
+        next += desc.count - 1;
         return;
     }
 
     for (auto& [key, value] : j.items())
-        if (auto kind = componentKindNamed(key)) spec.componentMask |= 1u << static_cast<unsigned>(*kind);
+        if (auto kind = componentKindNamed(key)) desc.componentMask |= 1u << static_cast<unsigned>(*kind);
 
     if (j.contains("behaviours")) {
         const Json& list = requireArray(j["behaviours"], w.at("behaviours"));
@@ -89,7 +89,7 @@ void Compiler::shape(const Json& j, NodeSpec& spec, const std::string& path, int
             std::string type = readString(list[i]["type"], bw.at("type"));
             const TypeInfo* info = Registry::instance().find(type);
             if (!info) bw.fail("unknown behaviour '" + type + "'");
-            spec.behaviours.push_back({info, true, {}});
+            desc.behaviours.push_back({info, true, {}});
         }
     }
 
@@ -98,42 +98,42 @@ void Compiler::shape(const Json& j, NodeSpec& spec, const std::string& path, int
         for (size_t i = 0; i < list.size(); ++i) {
             auto child = std::make_unique<NodeSpec>();
             shape(list[i], *child, childPath(path, list[i], i), next);
-            spec.children.push_back(std::move(child));
+            desc.children.push_back(std::move(child));
         }
     }
-    spec.count = next - spec.index;
+    desc.count = next - desc.index;
 }
 
 // Second pass: every value, with the whole tree known.
-void Compiler::fill(const Json& j, NodeSpec& spec, const std::string& path) {
+void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path) {
     Where w(file_ + ": " + path);
-    if (spec.include) {
-        if (j.contains("active")) spec.activeOverride = readBool(j["active"], w.at("active"));
-        if (j.contains("pos")) spec.posOverride = readVec2(j["pos"], w.at("pos"));
+    if (desc.include) {
+        if (j.contains("active")) desc.activeOverride = readBool(j["active"], w.at("active"));
+        if (j.contains("pos")) desc.posOverride = readVec2(j["pos"], w.at("pos"));
         return;
     }
     auto read = [&](const char* key, auto reader, auto& out) {
         if (j.contains(key)) out = reader(j[key], w.at(key));
     };
-    read("active", readBool, spec.active);
-    read("tag", readString, spec.tag);
-    read("pos", readVec2, spec.pos);
-    read("size", readVec2, spec.size);
-    read("pivot", readVec2, spec.pivot);
-    read("anchor", readVec2, spec.anchor);
-    read("rotation", readRotation, spec.rotation);
-    read("scale", readScale, spec.scale);
-    components(j, spec, w);
-    if (j.contains("behaviours")) behaviours(j["behaviours"], spec, w);
+    read("active", readBool, desc.active);
+    read("tag", readString, desc.tag);
+    read("pos", readVec2, desc.pos);
+    read("size", readVec2, desc.size);
+    read("pivot", readVec2, desc.pivot);
+    read("anchor", readVec2, desc.anchor);
+    read("rotation", readRotation, desc.rotation);
+    read("scale", readScale, desc.scale);
+    components(j, desc, w);
+    if (j.contains("behaviours")) behaviours(j["behaviours"], desc, w);
     if (j.contains("children")) {
         const Json& list = j["children"];
-        for (size_t i = 0; i < list.size(); ++i) fill(list[i], *spec.children[i], childPath(path, list[i], i));
+        for (size_t i = 0; i < list.size(); ++i) fill(list[i], *desc.children[i], childPath(path, list[i], i));
     }
 }
 
-void Compiler::behaviours(const Json& list, NodeSpec& spec, const Where& w) {
+void Compiler::behaviours(const Json& list, NodeSpec& desc, const Where& w) {
     for (size_t i = 0; i < list.size(); ++i) {
-        BehaviourSpec& b = spec.behaviours[i];
+        BehaviourSpec& b = desc.behaviours[i];
         Where bw = w.at(indexed("behaviours", i) + " " + b.type->name);
         const Json& j = list[i];
         checkKeys(j, {"type", "enabled", "fields"}, bw);
@@ -176,7 +176,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             if (!kind) w.fail("'" + name + "' is not a component kind");
             if (*kind != type.component)
                 w.fail("expected a " + std::string(componentKindName(type.component)) + " component, got '" + name + "'");
-            if (!at.spec->has(*kind)) w.fail(nodeNamed(path.get<std::string>()) + " has no " + name + " component");
+            if (!at.desc->has(*kind)) w.fail(nodeNamed(path.get<std::string>()) + " has no " + name + " component");
             out.ref = ValueSpec::Ref::Component;
             out.node = at.index();
             out.component = *kind;
@@ -188,7 +188,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             const Json& path = j.contains("node") ? j["node"] : kRootPath;
             SpecAt at = resolve(path, w.at("node"));
             out.slot = slotOf(at, j["component"], path.get<std::string>(), w.at("component"));
-            const TypeInfo* named = at.spec->behaviours[static_cast<size_t>(out.slot)].type;
+            const TypeInfo* named = at.desc->behaviours[static_cast<size_t>(out.slot)].type;
             // Whether the named type is (or derives from) the field's type is a
             // question for a real object of it.
             bool fits = type.isBehaviourType ? type.isBehaviourType(*named->make()) : named->cppType == type.behaviourType;
@@ -227,7 +227,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
     w.fail("unsupported field kind");
 }
 
-// Paths are read like Node::findPath reads them, against the spec tree.
+// Paths are read like Node::findPath reads them, against the compiled tree.
 SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
     std::string path = readString(pathJson, w);
     SpecAt at = throughIncludes(root_, 0);
@@ -237,7 +237,7 @@ SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
         std::string_view step = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
         if (step.empty()) continue;
-        const auto& kids = at.spec->children;
+        const auto& kids = at.desc->children;
         const NodeSpec* next = nullptr;
         if (step[0] == '#') {
             size_t index = 0;
@@ -258,7 +258,7 @@ SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
 
 int Compiler::slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const {
     std::string name = readString(typeName, w);
-    const auto& list = at.spec->behaviours;
+    const auto& list = at.desc->behaviours;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].type->name == name) return static_cast<int>(i);
     if (!Registry::instance().find(name)) w.fail("unknown behaviour '" + name + "'");
@@ -272,7 +272,7 @@ BindingSpec Compiler::binding(const Json& j, ValueKind gives, const char* event,
     const Json& path = j.contains("node") ? j["node"] : kRootPath;
     SpecAt at = resolve(path, w.at("node"));
     int slot = slotOf(at, j["behaviour"], path.get<std::string>(), w.at("behaviour"));
-    const TypeInfo* type = at.spec->behaviours[static_cast<size_t>(slot)].type;
+    const TypeInfo* type = at.desc->behaviours[static_cast<size_t>(slot)].type;
     std::string handler = readString(j["handler"], w.at("handler"));
     const MethodDesc* method = type->method(handler);
     if (!method) w.fail("unknown handler '" + handler + "' on " + type->name);

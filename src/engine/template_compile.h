@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/template_json.h"
-#include "engine/template_spec.h"
+#include "engine/template_tree.h"
 
 namespace engine {
 
@@ -29,10 +29,10 @@ public:
     BindingSpec binding(const Json& j, ValueKind gives, const char* event, const Where& w) const;
 
 private:
-    void shape(const Json& j, NodeSpec& spec, const std::string& path, int& next);
-    void fill(const Json& j, NodeSpec& spec, const std::string& path);
-    void components(const Json& j, NodeSpec& spec, const Where& w);
-    void behaviours(const Json& list, NodeSpec& spec, const Where& w);
+    void shape(const Json& j, NodeSpec& desc, const std::string& path, int& next);
+    void fill(const Json& j, NodeSpec& desc, const std::string& path);
+    void components(const Json& j, NodeSpec& desc, const Where& w);
+    void behaviours(const Json& list, NodeSpec& desc, const Where& w);
     ValueSpec value(const Json& j, const FieldType& type, const Where& w);
     int slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const;
     const Template* loadOther(const std::string& path, const char* what, const Where& w);

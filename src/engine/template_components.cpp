@@ -78,14 +78,14 @@ public:
         return *this;
     }
 
-    void finish(NodeSpec& spec) {
+    void finish(NodeSpec& desc) {
         checkKeys(j_, known_, w_);
-        spec.components.push_back([add = add_, sets = std::move(sets_)](Node& n) {
+        desc.components.push_back([add = add_, sets = std::move(sets_)](Node& n) {
             C& c = (n.*add)();
             for (auto& s : sets) s(c);
         });
         if (links_.empty()) return;
-        spec.links.push_back([kind = kind_, links = std::move(links_)](Node& n, const Scope& s) {
+        desc.links.push_back([kind = kind_, links = std::move(links_)](Node& n, const Scope& s) {
             C& c = static_cast<C&>(*componentOf(n, kind));
             for (auto& l : links) l(c, s);
         });
@@ -110,7 +110,7 @@ const std::vector<std::string> kConstraints{"Flexible", "FixedColumns", "FixedRo
 
 using Reader = void (*)(Compiler&, const Json&, const Where&, NodeSpec&);
 
-void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     SpriteNames& sprites = c.templates().sprites();
     ComponentReader<Image>(c, j, w, ComponentKind::Image, &Node::addImage)
         .apply("sprite",
@@ -124,10 +124,10 @@ void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
         .value("fill", &Image::fillAmount)
         .choice("fillMethod", &Image::fillMethod, kFillMethods)
         .value("preserveAspect", &Image::preserveAspect)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readText(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readText(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<Text>(c, j, w, ComponentKind::Text, &Node::addText)
         .value("text", &Text::text)
         .value("size", &Text::fontSize)
@@ -137,20 +137,20 @@ void readText(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
         .value("bold", &Text::bold)
         .value("outline", &Text::outlineWidth)
         .value("outlineColor", &Text::outlineColor)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readButton(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readButton(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<Button>(c, j, w, ComponentKind::Button, &Node::addButton)
         .event("onClick", [](Button& b) -> Event& { return b.onClick; }, ValueKind::None)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readMask(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
-    ComponentReader<Mask>(c, j, w, ComponentKind::Mask, &Node::addMask).value("showGraphic", &Mask::showGraphic).finish(spec);
+void readMask(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
+    ComponentReader<Mask>(c, j, w, ComponentKind::Mask, &Node::addMask).value("showGraphic", &Mask::showGraphic).finish(desc);
 }
 
-void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<GridLayout>(c, j, w, ComponentKind::Grid, &Node::addGrid)
         .apply("padding",
                [](const Json& v, const Where& at) {
@@ -167,10 +167,10 @@ void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
         .choice("startAxis", &GridLayout::startAxis, kAxes)
         .choice("constraint", &GridLayout::constraint, kConstraints)
         .value("constraintCount", &GridLayout::constraintCount)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readScroll(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readScroll(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<ScrollView>(c, j, w, ComponentKind::Scroll, &Node::addScroll)
         .value("horizontal", &ScrollView::horizontal)
         .value("vertical", &ScrollView::vertical)
@@ -181,7 +181,7 @@ void readScroll(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
                   Vec2 p = readVec2(v, at);
                   return [p](ScrollView& s, const Scope&) { s.setNormalizedPosition(p); };
               })
-        .finish(spec);
+        .finish(desc);
 }
 
 AnimationPlayer::Key readKey(const Json& j, const Where& w) {
@@ -212,7 +212,7 @@ std::vector<AnimationPlayer::Clip> readClips(const Json& j, const Where& w) {
     return clips;
 }
 
-void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     std::vector<AnimationPlayer::Clip> clips;
     ComponentReader<AnimationPlayer>(c, j, w, ComponentKind::Animation, &Node::addAnimation)
         .apply("clips",
@@ -228,41 +228,41 @@ void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
                    if (!known) at.fail("unknown clip '" + name + "'");
                    return [name](AnimationPlayer& a) { a.playing = name; };
                })
-        .finish(spec);
+        .finish(desc);
 }
 
-void readAudio(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readAudio(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<AudioSource>(c, j, w, ComponentKind::Audio, &Node::addAudio)
         .value("clip", &AudioSource::clip)
         .value("loop", &AudioSource::loop)
         .value("playOnCreate", &AudioSource::playOnCreate)
         .value("volume", &AudioSource::volume)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readDrag(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readDrag(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<DragHandle>(c, j, w, ComponentKind::Drag, &Node::addDrag)
         .value("moveNode", &DragHandle::moveNode)
         .event("onDragStart", [](DragHandle& d) -> Event& { return d.onDragStart; }, ValueKind::Gesture)
         .event("onDrag", [](DragHandle& d) -> Event& { return d.onDrag; }, ValueKind::Gesture)
         .event("onDragEnd", [](DragHandle& d) -> Event& { return d.onDragEnd; }, ValueKind::Gesture)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readSwipe(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readSwipe(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<SwipeHandle>(c, j, w, ComponentKind::Swipe, &Node::addSwipe)
         .value("continuous", &SwipeHandle::continuous)
         .event("onSwipe", [](SwipeHandle& s) -> Event& { return s.onSwipe; }, ValueKind::Gesture)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readTap(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readTap(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<TapHandle>(c, j, w, ComponentKind::Tap, &Node::addTap)
         .event("onTap", [](TapHandle& t) -> Event& { return t.onTap; }, ValueKind::Gesture)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<PinchHandle>(c, j, w, ComponentKind::Pinch, &Node::addPinch)
         .value("scaleNode", &PinchHandle::scaleNode)
         .value("minScale", &PinchHandle::minScale)
@@ -270,16 +270,16 @@ void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
         .value("closing", &PinchHandle::reportClosing)
         .value("spreading", &PinchHandle::reportSpreading)
         .event("onPinch", [](PinchHandle& p) -> Event& { return p.onPinch; }, ValueKind::Pinch)
-        .finish(spec);
+        .finish(desc);
 }
 
-void readTrigger(Compiler& c, const Json& j, const Where& w, NodeSpec& spec) {
+void readTrigger(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<EventTrigger> reader(c, j, w, ComponentKind::Trigger, &Node::addTrigger);
     for (int k = 0; k <= static_cast<int>(TriggerKind::Swipe); ++k) {
         auto kind = static_cast<TriggerKind>(k);
         reader.event(triggerKindName(kind), [kind](EventTrigger& t) -> Event& { return t.on(kind); }, ValueKind::Gesture);
     }
-    reader.finish(spec);
+    reader.finish(desc);
 }
 
 // Indexed by ComponentKind.
@@ -289,10 +289,10 @@ static_assert(std::size(kReaders) == static_cast<size_t>(ComponentKind::Trigger)
 
 }  // namespace
 
-void Compiler::components(const Json& j, NodeSpec& spec, const Where& w) {
+void Compiler::components(const Json& j, NodeSpec& desc, const Where& w) {
     for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k) {
         const char* key = componentKindName(static_cast<ComponentKind>(k));
-        if (j.contains(key)) kReaders[k](*this, j[key], w.at(key), spec);
+        if (j.contains(key)) kReaders[k](*this, j[key], w.at(key), desc);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "engine/template_spec.h"
+#include "engine/template_tree.h"
 
 namespace engine {
 
@@ -47,9 +47,9 @@ public:
 
     void addBehaviours() {
         for (auto& e : entries_)
-            for (auto& spec : e.spec->behaviours) {
-                std::unique_ptr<Behaviour> b = spec.type->make();
-                if (!spec.enabled) b->setEnabled(false);
+            for (auto& desc : e.desc->behaviours) {
+                std::unique_ptr<Behaviour> b = desc.type->make();
+                if (!desc.enabled) b->setEnabled(false);
                 e.node->attach(std::move(b));
             }
     }
@@ -57,9 +57,9 @@ public:
     void assignFields() {
         for (auto& e : entries_) {
             Scope scope(nodes_, e.base);
-            for (size_t i = 0; i < e.spec->behaviours.size(); ++i) {
+            for (size_t i = 0; i < e.desc->behaviours.size(); ++i) {
                 Behaviour& b = *e.node->behaviours()[i];
-                for (auto& field : e.spec->behaviours[i].fields) field.desc->assign(b, scope.value(field.value));
+                for (auto& field : e.desc->behaviours[i].fields) field.desc->assign(b, scope.value(field.value));
             }
         }
     }
@@ -67,7 +67,7 @@ public:
     void link() {
         for (auto& e : entries_) {
             Scope scope(nodes_, e.base);
-            for (auto& l : e.spec->links) l(*e.node, scope);
+            for (auto& l : e.desc->links) l(*e.node, scope);
         }
     }
 
@@ -75,40 +75,40 @@ public:
 
 private:
     struct Entry {
-        const NodeSpec* spec;  // the plain node copied (includes followed)
+        const NodeSpec* desc;  // the plain node copied (includes followed)
         int base;              // shifts its file's node numbers to the copy's
         Node* node;
     };
 
-    Node& make(Node& parent, const NodeSpec* spec, int base, bool isRoot) {
+    Node& make(Node& parent, const NodeSpec* desc, int base, bool isRoot) {
         // An include is the included root with the outermost overrides.
-        const std::string& name = spec->name;
+        const std::string& name = desc->name;
         std::optional<bool> active;
         std::optional<Vec2> pos;
-        for (; spec->include; spec = &spec->include->root()) {
-            if (!active) active = spec->activeOverride;
-            if (!pos) pos = spec->posOverride;
-            base += spec->index;
+        for (; desc->include; desc = &desc->include->root()) {
+            if (!active) active = desc->activeOverride;
+            if (!pos) pos = desc->posOverride;
+            base += desc->index;
         }
         Node& n = parent.createChild(name);
-        bool on = active.value_or(spec->active);
+        bool on = active.value_or(desc->active);
         if (isRoot) {
             rootActive_ = on;
             n.setActive(false);
         } else {
             n.setActive(on);
         }
-        n.tag = spec->tag;
-        n.setAnchoredPosition(pos.value_or(spec->pos));
-        n.setSize(spec->size);
-        n.setPivot(spec->pivot);
-        n.setAnchor(spec->anchor);
-        n.setLocalRotation(spec->rotation);
-        n.setLocalScale(spec->scale);
-        for (auto& add : spec->components) add(n);
+        n.tag = desc->tag;
+        n.setAnchoredPosition(pos.value_or(desc->pos));
+        n.setSize(desc->size);
+        n.setPivot(desc->pivot);
+        n.setAnchor(desc->anchor);
+        n.setLocalRotation(desc->rotation);
+        n.setLocalScale(desc->scale);
+        for (auto& add : desc->components) add(n);
         nodes_.push_back(&n);
-        entries_.push_back({spec, base, &n});
-        for (auto& child : spec->children) make(n, child.get(), base, false);
+        entries_.push_back({desc, base, &n});
+        for (auto& child : desc->children) make(n, child.get(), base, false);
         return n;
     }
 

@@ -46,13 +46,13 @@ TEST(Synth, TheMusicLoopsWithoutASeam) {
 TEST(Synth, WavBytesAreAWaveFileSdlReads) {
     audio::Pcm pcm = audio::synthesise("success");
     std::vector<uint8_t> wav = audio::wavBytes(pcm);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec desc;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &spec, &data, &length)) << SDL_GetError();
-    EXPECT_EQ(spec.freq, pcm.sampleRate);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &desc, &data, &length)) << SDL_GetError();
+    EXPECT_EQ(desc.freq, pcm.sampleRate);
+    EXPECT_EQ(desc.channels, 1);
+    EXPECT_EQ(desc.format, AUDIO_S16LSB);
     ASSERT_EQ(length, pcm.samples.size() * 2);
     EXPECT_EQ(std::memcmp(data, pcm.samples.data(), length), 0);
     SDL_FreeWAV(data);

@@ -189,24 +189,24 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
         s.text = j.dump();
         try {
             if (!j.is_object()) bad("a step is an object");
-            const KindSpec* spec = nullptr;
+            const KindSpec* desc = nullptr;
             for (auto& k : kindSpecs())
                 if (j.contains(k.key)) {
-                    if (spec) bad(std::string("has both ") + quoted(spec->key) + " and " + quoted(k.key));
-                    spec = &k;
+                    if (desc) bad(std::string("has both ") + quoted(desc->key) + " and " + quoted(k.key));
+                    desc = &k;
                 }
-            if (!spec) bad("names no step kind (tap, press, move, release, drag, swipe, pinch, tilt, focus, wait)");
+            if (!desc) bad("names no step kind (tap, press, move, release, drag, swipe, pinch, tilt, focus, wait)");
             for (auto& [key, value] : j.items())
-                if (key != spec->key && key != kNoteKey && !spec->options.count(key))
-                    bad("unknown key " + quoted(key) + " for " + quoted(spec->key));
-            s.kind = spec->kind;
-            const json& arg = j[spec->key];
+                if (key != desc->key && key != kNoteKey && !desc->options.count(key))
+                    bad("unknown key " + quoted(key) + " for " + quoted(desc->key));
+            s.kind = desc->kind;
+            const json& arg = j[desc->key];
             switch (s.kind) {
                 case Kind::Tap:
                 case Kind::Press:
                 case Kind::Move:
                 case Kind::Release:
-                    s.from = target(arg, quoted(spec->key));
+                    s.from = target(arg, quoted(desc->key));
                     break;
                 case Kind::Drag:
                     s.from = target(arg, quoted("drag"));

@@ -69,23 +69,23 @@ struct NodeSpec {
     bool has(ComponentKind k) const { return componentMask & (1u << static_cast<unsigned>(k)); }
 };
 
-// A node of the spec tree seen through includes: the plain node that is
+// A node of the compiled tree seen through includes: the plain node that is
 // copied, and the shift from its file's numbers to the outer file's.
 struct SpecAt {
-    const NodeSpec* spec;
+    const NodeSpec* desc;
     int base;
-    int index() const { return base + spec->index; }
+    int index() const { return base + desc->index; }
 };
 
-inline SpecAt throughIncludes(const NodeSpec* spec, int base) {
-    while (spec->include) {
-        base += spec->index;
-        spec = &spec->include->root();
+inline SpecAt throughIncludes(const NodeSpec* desc, int base) {
+    while (desc->include) {
+        base += desc->index;
+        desc = &desc->include->root();
     }
-    return {spec, base};
+    return {desc, base};
 }
 
-// The copy being made, as seen from the file a spec was written in.
+// The copy being made, as seen from the file a node was written in.
 class Scope {
 public:
     Scope(const std::vector<Node*>& nodes, int base) : nodes_(nodes), base_(base) {}
