@@ -35,7 +35,7 @@ Box rectIn(const Node& n, const Node& space) {
 }
 
 // Without an explicit viewport the scroll view's own rectangle is the window.
-const Node& viewportOf(const ScrollView& s) { return s.viewport ? *s.viewport : s.node(); }
+const Node& viewportOf(const ScrollView& s) { return s.viewport ? *s.viewport.get() : s.node(); }
 
 AudioOut* audioOf(const Component& c) { return c.node().scene().platform().audio; }
 
@@ -62,14 +62,14 @@ std::pair<ScrollAxis, ScrollAxis> scrollAxes(const Node& content, const Node& vi
 
 Vec2 ScrollView::normalizedPosition() const {
     if (!content) return {};
-    auto [x, y] = scrollAxes(*content, viewportOf(*this));
+    auto [x, y] = scrollAxes(*content.get(), viewportOf(*this));
     return {x.normalized(), y.normalized()};
 }
 
 void ScrollView::setNormalizedPosition(Vec2 p) {
     if (!content) return;
     const Node& view = viewportOf(*this);
-    auto [x, y] = scrollAxes(*content, view);
+    auto [x, y] = scrollAxes(*content.get(), view);
     Vec2 shift{x.shiftFor(unitClamp(p.x)), y.shiftFor(unitClamp(p.y))};
     if (shift == Vec2{}) return;
     // The shift is in the viewport's space; the content moves in its parent's.

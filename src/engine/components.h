@@ -88,8 +88,8 @@ public:
 class ScrollView : public Component {
 public:
     using Component::Component;
-    Node* content = nullptr;
-    Node* viewport = nullptr;
+    Ref<Node> content;  // weak: the content may be destroyed on its own
+    Ref<Node> viewport;
     bool horizontal = true;
     bool vertical = true;
     Vec2 normalizedPosition() const;

@@ -106,8 +106,8 @@ float coverAlong(float pos, float before, float cmin, float cmax, float vmin, fl
 
 bool scrollWithFinger(ScrollView& view, Vec2 fromScreen, Vec2 toScreen) {
     Node& owner = view.node();
-    Node* content = liveInSubtree(owner, view.content);
-    Node* viewport = liveInSubtree(owner, view.viewport);
+    Node* content = liveInSubtree(owner, view.content.get());
+    Node* viewport = liveInSubtree(owner, view.viewport.get());
     if (!viewport) viewport = &owner;
     if (!content || content == &owner || !content->parent()) return false;
 

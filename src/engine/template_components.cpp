@@ -53,7 +53,7 @@ public:
         });
     }
 
-    ComponentReader& nodeRef(const char* key, Node* C::*member) {
+    ComponentReader& nodeRef(const char* key, Ref<Node> C::*member) {
         return late(key, [this, member](const Json& v, const Where& at) {
             int index = compiler_.resolve(v, at).index();
             return Link([member, index](C& c, const Scope& s) { c.*member = &s.node(index); });

@@ -479,3 +479,24 @@ TEST_F(LayoutTest, EventTriggerKeepsOneEntryPerKindAndStableEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScrollViewContent, AContentDestroyedOnItsOwnIsNeverTouched) {
+    testing_support::TestPlatform tp;
+    engine::Scene scene(tp.platform());
+    engine::Node& view = scene.createNode("view");
+    view.setSize({100, 100});
+    engine::Node& content = view.createChild("content");
+    content.setSize({400, 100});
+    engine::ScrollView& sv = view.addScroll();
+    sv.content = &content;
+    sv.viewport = &view;
+    engine::destroy(&content);
+    scene.frame(1 / 60.f);
+    EXPECT_FALSE(sv.content);
+    EXPECT_EQ(sv.normalizedPosition(), (engine::Vec2{0, 0}));
+    sv.setNormalizedPosition({1, 0});  // nothing left to move
+}
+
+}  // namespace
