@@ -22,6 +22,8 @@ public:
     void LoadNextLevel();
     void SetReadLevelEnable(bool open);
     void DestoryReadLevel();
+    // The node the level being played lives under (nullptr when missing).
+    engine::Node* ReadLevelNode() const { return readLevel.get(); }
 
     static void describe(engine::TypeBuilder<LevelManger>& t);
 

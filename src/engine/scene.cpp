@@ -51,6 +51,7 @@ Scene* Scene::current() { return g_current; }
 bool Scene::boot(const std::string& templatePath, std::string* error) {
     g_current = this;
     ResetOnBoot::runAll();
+    random_.reseed(randomSeed_);
     const Template* t = templates_.load(templatePath, error);
     if (!t) return false;
     frameCount_ = 0;

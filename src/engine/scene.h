@@ -15,6 +15,7 @@
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/platform.h"
+#include "engine/random.h"
 #include "engine/template.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
@@ -68,6 +69,11 @@ public:
     Vec2 screenToWorld(Vec2 screen) const;
     Vec2 worldToScreen(Vec2 world) const;
 
+    // Game code's random numbers; every boot restarts them from the seed.
+    Random& random() { return random_; }
+    uint64_t randomSeed() const { return randomSeed_; }
+    void setRandomSeed(uint64_t seed) { randomSeed_ = seed; }
+
     Input& input() { return input_; }
     Tweens& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
@@ -102,6 +108,8 @@ private:
     Tweens tweens_;
     Timers timers_;
     DrawList drawList_;
+    Random random_;
+    uint64_t randomSeed_ = 1;
     std::vector<std::function<void()>> reports_;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Behaviour*> snapshot_;
