@@ -18,7 +18,9 @@ public:
     int taps = 0;
     void _OnClick() { ++taps; }
     static void describe(engine::TypeBuilder<BenchMover>& t) {
-        t.field("target", &BenchMover::target).field("label", &BenchMover::label).field("speed", &BenchMover::speed);
+        t.field("target", &BenchMover::target);
+        t.field("label", &BenchMover::label);
+        t.field("speed", &BenchMover::speed);
         t.method("_OnClick", &BenchMover::_OnClick);
     }
 };

@@ -26,6 +26,20 @@ const char* componentKindName(ComponentKind k) {
     return "?";
 }
 
+const char* componentPhrase(ComponentKind k) {
+    switch (k) {
+        case ComponentKind::Scroll: return "scroll view";
+        case ComponentKind::Animation: return "animation player";
+        case ComponentKind::Audio: return "audio source";
+        case ComponentKind::Drag: return "drag handle";
+        case ComponentKind::Swipe: return "swipe handle";
+        case ComponentKind::Tap: return "tap handle";
+        case ComponentKind::Pinch: return "pinch handle";
+        case ComponentKind::Trigger: return "event trigger";
+        default: return componentKindName(k);
+    }
+}
+
 Component* componentOf(const Node& node, ComponentKind k) {
     switch (k) {
         case ComponentKind::Image: return node.image();

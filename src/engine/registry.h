@@ -4,7 +4,12 @@
 //
 //   class Foo : public engine::Behaviour { ... static void describe(engine::TypeBuilder<Foo>& t); };
 //   ENGINE_REGISTER(Foo)   // in foo.cpp
-//   void Foo::describe(engine::TypeBuilder<Foo>& t) { t.field("speed", &Foo::speed); t.method("_OnTap", &Foo::_OnTap); }
+//   void Foo::describe(engine::TypeBuilder<Foo>& t) {
+//       t.field("speed", &Foo::speed);                                   // optional, set by templates
+//       t.field("door", &Foo::door).needs(engine::ComponentKind::Swipe); // must be set, with a swipe handle
+//       t.find("boat/gril", &Foo::girlPicture);                          // an Image*, looked up by path
+//       t.method("_OnTap", &Foo::_OnTap);
+//   }
 #include <array>
 #include <functional>
 #include <memory>
@@ -44,6 +49,8 @@ template <class E> struct EnumNames;
 enum class FieldKind { Bool, Int, Float, String, Enum, Vec2, Vec3, Color, Node, Component, Behaviour, Template, List };
 enum class ComponentKind { Image, Text, Button, Mask, Grid, Scroll, Animation, Audio, Drag, Swipe, Tap, Pinch, Trigger };
 const char* componentKindName(ComponentKind k);
+// As a message names it: "image", "drag handle", "event trigger", ...
+const char* componentPhrase(ComponentKind k);
 Component* componentOf(const Node& node, ComponentKind k);
 
 // A field value once the template's paths are resolved against a copy.
@@ -63,10 +70,18 @@ struct FieldType {
     std::shared_ptr<FieldType> element;                // for List
 };
 
+// A public field the template may set, or a private node the type looks up
+// by path when a copy is made. What a field needs is checked when the
+// template loads: a template that leaves a needed field unset, or points it
+// at a node without a needed component, fails with one line naming all of it.
 struct FieldDesc {
     std::string name;
     FieldType type;
     std::function<void(Behaviour&, const FieldValue&)> assign;
+    bool required = false;  // the template must set it (lookups: the path must exist)
+    unsigned needs = 0;     // a bit per ComponentKind the node (each node of a list) must carry
+    std::string lookup;     // for a lookup: its path from the behaviour's node, or "@field/..." from a field's node
+    bool needsComponent(ComponentKind k) const { return needs & (1u << static_cast<unsigned>(k)); }
 };
 
 struct MethodDesc {
@@ -80,6 +95,7 @@ struct TypeInfo {
     std::type_index cppType = typeid(void);
     std::function<std::unique_ptr<Behaviour>()> make;
     std::vector<FieldDesc> fields;
+    std::vector<FieldDesc> lookups;  // in declaration order; a lookup may start at an earlier one
     std::vector<MethodDesc> methods;
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
@@ -185,16 +201,30 @@ template <class A> using Bare = std::remove_cv_t<std::remove_reference_t<A>>;
 
 }  // namespace detail
 
+template <class T> class FieldBuilder;
+
 template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class M> TypeBuilder& field(std::string name, M T::*member) {
-        info_.fields.push_back({std::move(name), detail::FieldTraits<M>::type(),
-                                [member](Behaviour& b, const FieldValue& v) {
-                                    static_cast<T&>(b).*member = detail::FieldTraits<M>::get(v);
-                                }});
-        return *this;
+    // A public field templates may set.
+    template <class M> FieldBuilder<T> field(std::string name, M T::*member) {
+        info_.fields.push_back(describe(std::move(name), member));
+        return FieldBuilder<T>(*this, info_.fields, info_.fields.size() - 1);
+    }
+
+    // A node or component the type finds by path below its own node when a
+    // copy is made ("boat/Sail/SailOpen", "#0/#1"), or below an earlier
+    // field's node ("@girl/#0"); it must be there when the template loads.
+    // A component member needs that component on the node.
+    template <class M> FieldBuilder<T> find(std::string path, M T::*member) {
+        static_assert(std::is_same_v<M, Node*> || std::is_base_of_v<Component, std::remove_pointer_t<M>>,
+                      "a lookup fills a Node* or a component pointer");
+        FieldDesc desc = describe(path, member);
+        desc.lookup = std::move(path);
+        desc.required = true;
+        info_.lookups.push_back(std::move(desc));
+        return FieldBuilder<T>(*this, info_.lookups, info_.lookups.size() - 1);
     }
 
     TypeBuilder& method(std::string name, void (T::*fn)()) {
@@ -210,7 +240,42 @@ public:
     }
 
 private:
+    template <class M> static FieldDesc describe(std::string name, M T::*member) {
+        FieldDesc desc{std::move(name), detail::FieldTraits<M>::type(), {}, false, 0, {}};
+        desc.assign = [member](Behaviour& b, const FieldValue& v) {
+            static_cast<T&>(b).*member = detail::FieldTraits<M>::get(v);
+        };
+        return desc;
+    }
+
     TypeInfo& info_;
+};
+
+// Says what the field just declared needs, and goes on declaring:
+// `t.field("GirlP", &Level8::GirlP).needs(ComponentKind::Drag).field(...)`.
+template <class T> class FieldBuilder {
+public:
+    FieldBuilder(TypeBuilder<T>& owner, std::vector<FieldDesc>& list, size_t index)
+        : owner_(owner), list_(list), index_(index) {}
+    // The template must set the field.
+    FieldBuilder& required() {
+        list_[index_].required = true;
+        return *this;
+    }
+    // Set, and the node (every node of a list) carries these components.
+    template <class... K> FieldBuilder& needs(K... kinds) {
+        FieldDesc& d = list_[index_];
+        d.required = true;
+        ((d.needs |= 1u << static_cast<unsigned>(kinds)), ...);
+        return *this;
+    }
+    template <class M> FieldBuilder field(std::string name, M T::*member) { return owner_.field(std::move(name), member); }
+    template <class M> FieldBuilder find(std::string path, M T::*member) { return owner_.find(std::move(path), member); }
+
+private:
+    TypeBuilder<T>& owner_;
+    std::vector<FieldDesc>& list_;
+    size_t index_;
 };
 
 template <class T> struct Registrar {

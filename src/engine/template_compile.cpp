@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 
 namespace engine {
@@ -11,8 +12,9 @@ namespace {
 const std::vector<std::string_view> kNodeKeys{
     "name", "active", "tag", "pos", "size", "pivot", "anchor", "rotation", "scale",
     "image", "text", "button", "mask", "grid", "scroll", "animation", "audio", "drag", "swipe", "tap", "pinch", "trigger",
-    "behaviours", "children", "include"};
-const std::vector<std::string_view> kIncludeKeys{"include", "name", "active", "pos"};
+    "behaviours", "children", "include", "defaults"};
+// An include may place and size the included root (a world's backdrop, say).
+const std::vector<std::string_view> kIncludeKeys{"include", "name", "active", "pos", "size", "scale"};
 
 std::optional<ComponentKind> componentKindNamed(std::string_view name) {
     for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k)
@@ -51,7 +53,7 @@ std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
     int next = 0;
     shape(root, *desc, path, next);
     root_ = desc.get();
-    fill(root, *desc, path);
+    fill(root, *desc, path, Json::object());
     return desc;
 }
 
@@ -104,14 +106,49 @@ void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int
     desc.count = next - desc.index;
 }
 
+namespace {
+
+// A node's "defaults" over those it inherits: {"image": {"touch": false}}
+// fills keys its own components and its descendants' leave out.
+Json inheritDefaults(const Json& j, const Json& inherited, const Where& w) {
+    if (!j.contains("defaults")) return inherited;
+    Json merged = inherited;
+    for (auto& [kind, values] : requireObject(j["defaults"], w.at("defaults")).items()) {
+        if (!componentKindNamed(kind)) w.at("defaults").fail("'" + kind + "' is not a component kind");
+        for (auto& [key, value] : requireObject(values, w.at("defaults").at(kind)).items()) merged[kind][key] = value;
+    }
+    return merged;
+}
+
+// The node as written, with the defaults filled into its components.
+Json withDefaults(const Json& j, const Json& defaults) {
+    Json out = j;
+    for (auto& [kind, values] : defaults.items()) {
+        auto it = out.find(kind);
+        if (it == out.end() || !it->is_object()) continue;
+        for (auto& [key, value] : values.items())
+            if (!it->contains(key)) (*it)[key] = value;
+    }
+    return out;
+}
+
+}  // namespace
+
 // Second pass: every value, with the whole tree known.
-void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path) {
+void Compiler::fill(const Json& written, NodeSpec& desc, const std::string& path, const Json& inherited) {
     Where w(file_ + ": " + path);
     if (desc.include) {
-        if (j.contains("active")) desc.activeOverride = readBool(j["active"], w.at("active"));
-        if (j.contains("pos")) desc.posOverride = readVec2(j["pos"], w.at("pos"));
+        auto read = [&](const char* key, auto reader, auto& out) {
+            if (written.contains(key)) out = reader(written[key], w.at(key));
+        };
+        read("active", readBool, desc.activeOverride);
+        read("pos", readVec2, desc.posOverride);
+        read("size", readVec2, desc.sizeOverride);
+        read("scale", readScale, desc.scaleOverride);
         return;
     }
+    Json defaults = inheritDefaults(written, inherited, w);
+    const Json j = defaults.empty() ? written : withDefaults(written, defaults);
     auto read = [&](const char* key, auto reader, auto& out) {
         if (j.contains(key)) out = reader(j[key], w.at(key));
     };
@@ -127,7 +164,8 @@ void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path) {
     if (j.contains("behaviours")) behaviours(j["behaviours"], desc, w);
     if (j.contains("children")) {
         const Json& list = j["children"];
-        for (size_t i = 0; i < list.size(); ++i) fill(list[i], *desc.children[i], childPath(path, list[i], i));
+        for (size_t i = 0; i < list.size(); ++i)
+            fill(list[i], *desc.children[i], childPath(path, list[i], i), defaults);
     }
 }
 
@@ -138,13 +176,94 @@ void Compiler::behaviours(const Json& list, NodeSpec& desc, const Where& w) {
         const Json& j = list[i];
         checkKeys(j, {"type", "enabled", "fields"}, bw);
         if (j.contains("enabled")) b.enabled = readBool(j["enabled"], bw.at("enabled"));
-        if (!j.contains("fields")) continue;
-        for (auto& [name, value] : requireObject(j["fields"], bw.at("fields")).items()) {
+        const Json& fields = j.contains("fields") ? requireObject(j["fields"], bw.at("fields")) : Json::object();
+        for (auto& [name, value] : fields.items()) {
             const FieldDesc* desc = b.type->field(name);
             if (!desc) bw.fail("unknown field '" + name + "'");
             b.fields.push_back({desc, this->value(value, desc->type, bw.at("field '" + name + "'"))});
         }
+        wire(fields, desc, b, bw);
     }
+}
+
+namespace {
+
+// What a node lacks of the components a field needs, one phrase each.
+void lacking(const FieldDesc& field, const NodeSpec& node, const std::string& what, std::vector<std::string>& missing) {
+    for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k) {
+        auto kind = static_cast<ComponentKind>(k);
+        if (field.needsComponent(kind) && !node.has(kind)) missing.push_back(what + " " + componentPhrase(kind));
+    }
+}
+
+}  // namespace
+
+// The needs of the type's fields and its lookups, all checked at once, so
+// one line names everything a level's template lacks.
+void Compiler::wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const Where& w) {
+    std::vector<std::string> missing;
+    std::map<std::string, SpecAt> nodeOf;  // fields and lookups that name one node, for "@field/..."
+    for (const FieldDesc& field : b.type->fields) {
+        if (!fields.contains(field.name)) {
+            if (field.required) missing.push_back(field.name);
+            continue;
+        }
+        const Json& value = fields[field.name];
+        const FieldType* type = &field.type;
+        if (type->kind == FieldKind::Node) {
+            SpecAt at = resolve(value, w);
+            nodeOf.emplace(field.name, at);
+            lacking(field, *at.desc, field.name, missing);
+        } else if (type->kind == FieldKind::Component) {
+            SpecAt at = resolve(value.contains("node") ? value["node"] : kRootPath, w);
+            nodeOf.emplace(field.name, at);
+            lacking(field, *at.desc, field.name, missing);
+        } else if (type->kind == FieldKind::List && type->element && type->element->kind == FieldKind::Node) {
+            for (size_t i = 0; i < value.size(); ++i)
+                lacking(field, *resolve(value[i], w).desc, field.name + "[" + std::to_string(i) + "]", missing);
+        }
+    }
+    for (const FieldDesc& lookup : b.type->lookups) {
+        std::string_view path = lookup.lookup;
+        SpecAt from{&desc, 0};
+        if (!path.empty() && path[0] == '@') {
+            size_t slash = path.find('/');
+            std::string start(path.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1));
+            auto it = nodeOf.find(start);
+            if (it == nodeOf.end()) {
+                // Unset or missing itself: already named above.
+                if (!b.type->field(start) && !nodeOf.count(start)) w.fail("lookup '" + lookup.lookup + "' starts at no field");
+                continue;
+            }
+            from = it->second;
+            path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        }
+        std::string shown = lookup.lookup[0] == '@' ? lookup.lookup.substr(1) : lookup.lookup;
+        std::optional<SpecAt> at = find(from, path);
+        if (!at) {
+            missing.push_back(shown);
+            continue;
+        }
+        nodeOf.emplace(lookup.name, *at);
+        ValueSpec v;
+        v.node = at->index();
+        if (lookup.type.kind == FieldKind::Component) {
+            if (!at->desc->has(lookup.type.component)) {
+                missing.push_back(shown + " " + componentPhrase(lookup.type.component));
+                continue;
+            }
+            v.ref = ValueSpec::Refers::Component;
+            v.component = lookup.type.component;
+        } else {
+            v.ref = ValueSpec::Refers::Node;
+        }
+        lacking(lookup, *at->desc, shown, missing);
+        b.fields.push_back({&lookup, std::move(v)});
+    }
+    if (missing.empty()) return;
+    std::string line = "missing ";
+    for (size_t i = 0; i < missing.size(); ++i) line += (i ? ", " : "") + missing[i];
+    w.fail(line);
 }
 
 ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) {
@@ -163,7 +282,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         case FieldKind::Vec3: return constant(readVec3(j, w));
         case FieldKind::Color: return constant(readColor(j, w));
         case FieldKind::Node:
-            out.ref = ValueSpec::Ref::Node;
+            out.ref = ValueSpec::Refers::Node;
             out.node = resolve(j, w).index();
             return out;
         case FieldKind::Component: {
@@ -177,7 +296,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             if (*kind != type.component)
                 w.fail("expected a " + std::string(componentKindName(type.component)) + " component, got '" + name + "'");
             if (!at.desc->has(*kind)) w.fail(nodeNamed(path.get<std::string>()) + " has no " + name + " component");
-            out.ref = ValueSpec::Ref::Component;
+            out.ref = ValueSpec::Refers::Component;
             out.node = at.index();
             out.component = *kind;
             return out;
@@ -196,7 +315,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
                 const TypeInfo* wanted = Registry::instance().find(type.behaviourType);
                 w.fail("'" + named->name + "' is not " + (wanted ? "a " + wanted->name : std::string("of the field's type")));
             }
-            out.ref = ValueSpec::Ref::Behaviour;
+            out.ref = ValueSpec::Refers::Behaviour;
             out.node = at.index();
             return out;
         }
@@ -212,10 +331,10 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             bool allConstant = true;
             for (size_t i = 0; i < list.size(); ++i) {
                 out.items.push_back(value(list[i], *type.element, w.at(indexed("", i))));
-                allConstant = allConstant && out.items.back().ref == ValueSpec::Ref::None;
+                allConstant = allConstant && out.items.back().ref == ValueSpec::Refers::None;
             }
             if (!allConstant) {
-                out.ref = ValueSpec::Ref::List;
+                out.ref = ValueSpec::Refers::List;
                 return out;
             }
             FieldList values;
@@ -235,7 +354,20 @@ SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
     while (!rest.empty()) {
         size_t slash = rest.find('/');
         std::string_view step = rest.substr(0, slash);
+        std::optional<SpecAt> next = find(at, step);
+        if (!next) w.fail("node '" + path + "' not found (no child '" + std::string(step) + "')");
+        at = *next;
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    return at;
+}
+
+std::optional<SpecAt> Compiler::find(SpecAt from, std::string_view path) const {
+    SpecAt at = throughIncludes(from.desc, from.base);
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (step.empty()) continue;
         const auto& kids = at.desc->children;
         const NodeSpec* next = nullptr;
@@ -250,7 +382,7 @@ SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
                     break;
                 }
         }
-        if (!next) w.fail("node '" + path + "' not found (no child '" + std::string(step) + "')");
+        if (!next) return std::nullopt;
         at = throughIncludes(next, at.base);
     }
     return at;

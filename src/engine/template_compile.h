@@ -3,7 +3,9 @@
 // node tree (names, includes, children, which components and behaviours
 // each node has), so the second can resolve any path while it checks and
 // converts every value. Internal to the template loader.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/template_json.h"
 #include "engine/template_tree.h"
@@ -25,14 +27,17 @@ public:
     // For the component readers.
     Templates& templates() { return templates_; }
     SpecAt resolve(const Json& path, const Where& w) const;
+    // A path read from `from`, one step at a time; empty when a step is missing.
+    std::optional<SpecAt> find(SpecAt from, std::string_view path) const;
     // `gives` is what the event passes its listeners.
     BindingSpec binding(const Json& j, ValueKind gives, const char* event, const Where& w) const;
 
 private:
     void shape(const Json& j, NodeSpec& desc, const std::string& path, int& next);
-    void fill(const Json& j, NodeSpec& desc, const std::string& path);
+    void fill(const Json& written, NodeSpec& desc, const std::string& path, const Json& inherited);
     void components(const Json& j, NodeSpec& desc, const Where& w);
     void behaviours(const Json& list, NodeSpec& desc, const Where& w);
+    void wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const Where& w);
     ValueSpec value(const Json& j, const FieldType& type, const Where& w);
     int slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const;
     const Template* loadOther(const std::string& path, const char* what, const Where& w);

@@ -15,11 +15,11 @@ Behaviour* Scope::behaviour(int index, int slot) const { return node(index).beha
 FieldValue Scope::value(const ValueSpec& v) const {
     FieldValue out;
     switch (v.ref) {
-        case ValueSpec::Ref::None: return v.constant;
-        case ValueSpec::Ref::Node: out.v.emplace<Node*>(&node(v.node)); break;
-        case ValueSpec::Ref::Component: out.v.emplace<Component*>(componentOf(node(v.node), v.component)); break;
-        case ValueSpec::Ref::Behaviour: out.v.emplace<Behaviour*>(behaviour(v.node, v.slot)); break;
-        case ValueSpec::Ref::List: {
+        case ValueSpec::Refers::None: return v.constant;
+        case ValueSpec::Refers::Node: out.v.emplace<Node*>(&node(v.node)); break;
+        case ValueSpec::Refers::Component: out.v.emplace<Component*>(componentOf(node(v.node), v.component)); break;
+        case ValueSpec::Refers::Behaviour: out.v.emplace<Behaviour*>(behaviour(v.node, v.slot)); break;
+        case ValueSpec::Refers::List: {
             auto& list = out.v.emplace<FieldList>();
             for (auto& item : v.items) list.push_back(value(item));
             break;
@@ -84,10 +84,13 @@ private:
         // An include is the included root with the outermost overrides.
         const std::string& name = desc->name;
         std::optional<bool> active;
-        std::optional<Vec2> pos;
+        std::optional<Vec2> pos, size;
+        std::optional<Vec3> scale;
         for (; desc->include; desc = &desc->include->root()) {
             if (!active) active = desc->activeOverride;
             if (!pos) pos = desc->posOverride;
+            if (!size) size = desc->sizeOverride;
+            if (!scale) scale = desc->scaleOverride;
             base += desc->index;
         }
         Node& n = parent.createChild(name);
@@ -100,11 +103,11 @@ private:
         }
         n.tag = desc->tag;
         n.setAnchoredPosition(pos.value_or(desc->pos));
-        n.setSize(desc->size);
+        n.setSize(size.value_or(desc->size));
         n.setPivot(desc->pivot);
         n.setAnchor(desc->anchor);
         n.setLocalRotation(desc->rotation);
-        n.setLocalScale(desc->scale);
+        n.setLocalScale(scale.value_or(desc->scale));
         for (auto& add : desc->components) add(n);
         nodes_.push_back(&n);
         entries_.push_back({desc, base, &n});

@@ -25,13 +25,13 @@ class Scope;
 // A field value; references to nodes, components and behaviours of the copy
 // are kept as node numbers (and behaviour slots) until a copy is made.
 struct ValueSpec {
-    enum class Ref { None, Node, Component, Behaviour, List };
-    Ref ref = Ref::None;
-    FieldValue constant;  // Ref::None
+    enum class Refers { None, Node, Component, Behaviour, List };
+    Refers ref = Refers::None;
+    FieldValue constant;  // Refers::None
     int node = 0;
     ComponentKind component = ComponentKind::Image;
     int slot = 0;                  // the behaviour's place on its node
-    std::vector<ValueSpec> items;  // Ref::List
+    std::vector<ValueSpec> items;  // Refers::List
 };
 
 struct FieldSpec {
@@ -53,6 +53,8 @@ struct NodeSpec {
     const Template* include = nullptr;
     std::optional<bool> activeOverride;
     std::optional<Vec2> posOverride;
+    std::optional<Vec2> sizeOverride;
+    std::optional<Vec3> scaleOverride;
 
     std::string name;  // for an include, the override or the included root's name
     unsigned componentMask = 0;  // bit per ComponentKind present

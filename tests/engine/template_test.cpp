@@ -103,9 +103,30 @@ protected:
     }
 };
 
+// Declares what its template must hold: checked when the template loads.
+class TplWired : public Behaviour {
+public:
+    Node* hero = nullptr;
+    std::vector<Node*> steps;
+    float speed = 1;
+    Node* boat = nullptr;
+    engine::Image* sail = nullptr;
+    engine::Image* heroFace = nullptr;
+    static void describe(engine::TypeBuilder<TplWired>& t) {
+        using K = engine::ComponentKind;
+        t.field("hero", &TplWired::hero).needs(K::Drag, K::Image);
+        t.field("steps", &TplWired::steps).needs(K::Image);
+        t.field("speed", &TplWired::speed);
+        t.find("boat", &TplWired::boat).needs(K::Button);
+        t.find("boat/sail", &TplWired::sail);
+        t.find("@hero/#0", &TplWired::heroFace);
+    }
+};
+
 ENGINE_REGISTER(TplPeer);
 ENGINE_REGISTER(TplPeerPlus);
 ENGINE_REGISTER(TplProbe);
+ENGINE_REGISTER(TplWired);
 
 const std::map<std::string, std::string> kCatalogue = {
     {"sprites.json", R"({"include": ["sprites/a.json", "sprites/b.json"]})"},
@@ -350,6 +371,58 @@ TEST_F(TemplateTest, IncludesCopyAnotherFileWithOverridesAndTheirOwnPaths) {
     EXPECT_EQ(load("ui/panel.json"), load("ui/panel.json"));
 }
 
+TEST_F(TemplateTest, AnIncludeMayBeSizedAndScaled) {
+    file("backdrop.json", R"({"name": "Backdrop", "size": [1080, 1920], "children": [{"name": "Sky"}]})");
+    file("t.json", R"({"children": [{"include": "backdrop.json", "pos": [0, 100], "size": [1080, 1200], "scale": 0.5}]})");
+    Node& backdrop = *copy("t.json").child(0);
+    EXPECT_EQ(backdrop.anchoredPosition(), Vec2(0, 100));
+    EXPECT_EQ(backdrop.size(), Vec2(1080, 1200));
+    EXPECT_EQ(backdrop.localScale(), Vec3(0.5f, 0.5f, 1));
+    EXPECT_NE(backdrop.find("Sky"), nullptr);
+}
+
+// Defaults fill what a subtree's components leave out; nearer defaults and
+// the component's own keys win; no component is added by them.
+TEST_F(TemplateTest, DefaultsFillTheKeysASubtreeLeavesOut) {
+    file("t.json", R"({
+      "defaults": {"image": {"touch": false, "color": "#FF0000"}},
+      "image": {},
+      "children": [
+        {"name": "plain", "image": {"sprite": "boat"}},
+        {"name": "own", "image": {"touch": true}},
+        {"name": "bare"},
+        {"name": "group", "defaults": {"image": {"color": "#00FF00"}},
+         "children": [{"name": "leaf", "image": {}}]}
+      ]})");
+    Node& root = copy("t.json");
+    EXPECT_FALSE(root.image()->touchTarget);
+    EXPECT_FALSE(root.find("plain")->image()->touchTarget);
+    EXPECT_EQ(root.find("plain")->image()->color, engine::Color::rgba8(255, 0, 0, 255));
+    EXPECT_TRUE(root.find("own")->image()->touchTarget);
+    EXPECT_EQ(root.find("bare")->image(), nullptr);
+    engine::Image& leaf = *root.findPath("group/leaf")->image();
+    EXPECT_FALSE(leaf.touchTarget);
+    EXPECT_EQ(leaf.color, engine::Color::rgba8(0, 255, 0, 255));
+}
+
+TEST_F(TemplateTest, DeclaredFieldsAndLookupsAreWiredIntoTheCopy) {
+    file("t.json", R"({
+      "behaviours": [{"type": "TplWired", "fields": {"hero": "girl", "steps": ["s1", "s2"]}}],
+      "children": [
+        {"name": "girl", "image": {}, "drag": {}, "children": [{"name": "face", "image": {}}]},
+        {"name": "s1", "image": {}}, {"name": "s2", "image": {}},
+        {"name": "boat", "button": {}, "children": [{"name": "sail", "image": {}}]}
+      ]})");
+    Node& root = copy("t.json");
+    auto& w = *root.behaviour<TplWired>();
+    EXPECT_EQ(w.hero, root.find("girl"));
+    EXPECT_EQ(w.steps, (std::vector<Node*>{root.find("s1"), root.find("s2")}));
+    EXPECT_EQ(w.boat, root.find("boat"));
+    EXPECT_EQ(w.sail, root.findPath("boat/sail")->image());
+    EXPECT_EQ(w.heroFace, root.findPath("girl/face")->image());
+    EXPECT_FLOAT_EQ(w.speed, 1);
+}
+
 TEST_F(TemplateTest, BehavioursExistWithFieldsSetBeforeAnyCreation) {
     file("t.json", R"({
       "name": "root",
@@ -564,13 +637,23 @@ const BadCase kBadCases[] = {
      "t.json: (root): include: include cycle: 't.json' is already being loaded"},
     {"MissingInclude", {{"t.json", R"({"name": "r", "children": [{"include": "gone.json"}]})"}},
      "t.json: r/#0: include: 'gone.json' not found"},
-    {"KeyBesideInclude", {{"u.json", R"({"name": "u"})"}, {"t.json", R"({"name": "r", "children": [{"include": "u.json", "size": [1, 1]}]})"}},
-     "t.json: r/#0: 'size' cannot be used with include"},
+    {"KeyBesideInclude", {{"u.json", R"({"name": "u"})"}, {"t.json", R"({"name": "r", "children": [{"include": "u.json", "pivot": [1, 1]}]})"}},
+     "t.json: r/#0: 'pivot' cannot be used with include"},
     {"FaultInsideAnInclude", {{"u.json", R"({"name": "u", "tag": 3})"}, {"t.json", R"({"children": [{"include": "u.json"}]})"}},
      "u.json: u: tag: expected a string"},
     {"FaultInAReferencedTemplate",
      {{"u.json", R"({"name": "u", "pos": [1]})"}, {"t.json", R"({"name": "r", )" + kProbe + R"({"next": {"template": "u.json"}}}]})"}},
      "u.json: u: pos: expected [x, y]"},
+    {"WiringNamesEverythingMissingAtOnce",
+     {{"t.json", R"({"name": "r", "behaviours": [{"type": "TplWired", "fields": {"hero": "girl", "steps": ["girl", "s"]}}],
+                     "children": [{"name": "girl", "image": {}}, {"name": "s"}, {"name": "boat", "children": [{"name": "sail"}]}]})"}},
+     "t.json: r: behaviours[0] TplWired: missing hero drag handle, steps[1] image, boat button, boat/sail image, hero/#0"},
+    {"WiringNamesAnUnsetField", {{"t.json", R"({"name": "r", "behaviours": [{"type": "TplWired"}]})"}},
+     "t.json: r: behaviours[0] TplWired: missing hero, steps, boat, boat/sail"},
+    {"DefaultsForNoComponent", {{"t.json", R"({"name": "r", "defaults": {"picture": {}}})"}},
+     "t.json: r: defaults: 'picture' is not a component kind"},
+    {"BadDefaultValue", {{"t.json", R"({"name": "r", "defaults": {"image": {"touch": 1}}, "children": [{"name": "c", "image": {}}]})"}},
+     "t.json: r/c: image: touch: expected true or false"},
     {"UnknownClip", {{"t.json", R"({"name": "r", "animation": {"playing": "run", "clips": [{"name": "walk"}]}})"}},
      "t.json: r: animation: playing: unknown clip 'run'"},
 };
