@@ -97,6 +97,8 @@ struct TypeInfo {
     std::vector<FieldDesc> fields;
     std::vector<FieldDesc> lookups;  // in declaration order; a lookup may start at an earlier one
     std::vector<MethodDesc> methods;
+    // Named messages the type sends: up its node's ancestors, or down to all descendants.
+    std::vector<std::string> sendsUp, broadcasts;
     const FieldDesc* field(std::string_view n) const;
     const MethodDesc* method(std::string_view n) const;
 };
@@ -236,6 +238,16 @@ public:
         using V = detail::Bare<A>;
         info_.methods.push_back({std::move(name), ValueKindOf<V>::kind,
                                  [fn](Behaviour& b, const Value& v) { (static_cast<T&>(b).*fn)(std::get<V>(v)); }});
+        return *this;
+    }
+
+    // Declares a named message the type sends, so a check can find its receiver.
+    TypeBuilder& sendsUpwards(std::string message) {
+        info_.sendsUp.push_back(std::move(message));
+        return *this;
+    }
+    TypeBuilder& broadcasts(std::string message) {
+        info_.broadcasts.push_back(std::move(message));
         return *this;
     }
 

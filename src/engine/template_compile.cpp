@@ -218,6 +218,8 @@ void Compiler::wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const 
             SpecAt at = resolve(value.contains("node") ? value["node"] : kRootPath, w);
             nodeOf.emplace(field.name, at);
             lacking(field, *at.desc, field.name, missing);
+        } else if (type->kind == FieldKind::List && field.required && value.empty()) {
+            missing.push_back(field.name);
         } else if (type->kind == FieldKind::List && type->element && type->element->kind == FieldKind::Node) {
             for (size_t i = 0; i < value.size(); ++i)
                 lacking(field, *resolve(value[i], w).desc, field.name + "[" + std::to_string(i) + "]", missing);

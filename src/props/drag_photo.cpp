@@ -20,7 +20,10 @@ std::string pointText(engine::Vec2 p) {
 
 }  // namespace
 
-void DragPhoto::describe(engine::TypeBuilder<DragPhoto>& t) { t.method("GetOldPos", &DragPhoto::GetOldPos); }
+void DragPhoto::describe(engine::TypeBuilder<DragPhoto>& t) {
+    t.method("GetOldPos", &DragPhoto::GetOldPos);
+    t.sendsUpwards("GetName").sendsUpwards("GetCurrPos").sendsUpwards("GetRelease").sendsUpwards("CheckUp");
+}
 
 void DragPhoto::onCreated() {
     _rect = &node();

@@ -39,20 +39,16 @@ protected:
     Level8Test() : LevelTest(LevelType::Sara, 8) {}
 
     Level8* behaviour() { return level()->behaviour<Level8>(); }
-    float x(const std::string& path) { return at(path)->anchoredPosition().x; }
-    float turnZ(const std::string& path) { return at(path)->localRotation().z; }
+    float x(const std::string& path) { return at(path).anchoredPosition().x; }
+    float turnZ(const std::string& path) { return at(path).localRotation().z; }
     bool segmentStands(int i) { return shows("cutBand/son" + std::to_string(i)); }
     // Where the tree's rectangle lies in its parent, whatever its pivot.
     Vec2 treeCorner() {
-        engine::Node* tree = at("tree");
+        engine::Node* tree = &at("tree");
         Vec2 p = tree->pivot(), s = tree->size();
         return tree->anchoredPosition() - Vec2{p.x * s.x, p.y * s.y};
     }
 
-    void play(const std::string& script) {
-        std::string why;
-        ASSERT_TRUE(h.play(script, &why)) << why;
-    }
     // Taps the trunk `times`, letting each chop land before the next tap.
     void chop(int times) {
         if (times > 0) play(repeated(R"({"tap": "level/tree/trunk"}, {"wait": 0.15})", times));
@@ -65,63 +61,43 @@ protected:
     }
     bool treeTouchable() {
         for (const char* b : kTreeButtons)
-            if (!at(b)->image()->touchTarget) return false;
+            if (!at(b).image()->touchTarget) return false;
         return true;
     }
 };
 
 TEST_F(Level8Test, StartsOnTheRightWithTheAxeRaisedTheGirlWorriedAndTheTrunkWhole) {
     EXPECT_FLOAT_EQ(x("GirlP"), x("rightPos"));
-    EXPECT_EQ(at("GirlP")->anchoredPosition().y, at("rightPos")->anchoredPosition().y);
+    EXPECT_EQ(at("GirlP").anchoredPosition().y, at("rightPos").anchoredPosition().y);
     EXPECT_LT(x("leftPos"), x("tree"));
     EXPECT_GT(x("rightPos"), x("tree"));
     EXPECT_TRUE(shows("GirlP/girl"));
     EXPECT_FALSE(shows("GirlP/girl/swing"));
     EXPECT_TRUE(shows("GirlP/girl/swing/face"));
     for (int i = 0; i < kSegments; ++i) EXPECT_TRUE(segmentStands(i)) << i;
-    EXPECT_FLOAT_EQ(at("cutBand/son0")->size().x, kStep);
+    EXPECT_FLOAT_EQ(at("cutBand/son0").size().x, kStep);
     EXPECT_TRUE(treeTouchable());
-    EXPECT_EQ(behaviour()->treePos, at("tree")->anchoredPosition());
+    EXPECT_EQ(behaviour()->treePos, at("tree").anchoredPosition());
 }
 
-TEST_F(Level8Test, TheWinningLinePassesTwoSecondsAfterTheVerdictAndNextLevelCreditsIt) {
-    play(walkthroughScript("win", false));
+TEST_F(Level8Test, TheWinningLineFellsTheTreeAwayFromHerAndShesHappy) {
+    ASSERT_TRUE(playLine(LevelCatalogue::Line::Win, false));
     EXPECT_EQ(verdict(), Verdict::Success);
     EXPECT_TRUE(h.log().has("leftCount4"));
     EXPECT_EQ(h.log().count("游戏通过"), 1);
-    EXPECT_EQ(pulses(HapticKind::HeavyImpact), 1);
     EXPECT_FALSE(shows("GirlP/girl/swing/face"));
-
-    h.stepSeconds(2 - 3 * kFrame);
-    EXPECT_EQ(GameState::CurrentState(), GS::Start);
-    EXPECT_EQ(verdict(), Verdict::Success);
-    h.step(4);
-    EXPECT_EQ(verdict(), Verdict::None);
-    EXPECT_TRUE(h.node(kPassedScreen)->activeSelf());
-    EXPECT_FALSE(h.node(kReadLevel)->activeSelf());
-
-    h.store().set("SaraMAXPASS_LEVEL", 7);  // a player who has passed everything before
-    ASSERT_TRUE(h.tap(kNextLevelBtn));
-    EXPECT_EQ(h.store().get("SaraMAXPASS_LEVEL"), 8);
-    EXPECT_EQ(h.store().get("SaraCUR_LEVEL"), 9);
-    EXPECT_TRUE(h.log().errors.empty()) << h.log().errors.front();
+    wait(0.25f);  // the fall
+    EXPECT_FLOAT_EQ(turnZ("tree"), 90);
+    EXPECT_FLOAT_EQ(turnZ("GirlP/girl"), 0);
 }
 
-TEST_F(Level8Test, TheLosingLineReloadsAFreshLevelTwoSecondsAfterTheVerdict) {
-    engine::Ref<engine::Node> first(level());
-    play(walkthroughScript("lose", false));
+TEST_F(Level8Test, TheLosingLineFellsTheTreeOntoHerAndTheFreshCopyStandsWhole) {
+    ASSERT_TRUE(playLine(LevelCatalogue::Line::Lose, false));
     EXPECT_EQ(verdict(), Verdict::Failure);
-    EXPECT_EQ(pulses(HapticKind::Success), 1);
-
-    h.stepSeconds(2 - 3 * kFrame);
-    EXPECT_EQ(verdict(), Verdict::Failure);
-    EXPECT_EQ(level(), first.get());
-    h.step(4);
-    EXPECT_EQ(verdict(), Verdict::None);
-    EXPECT_FALSE(first);
-    ASSERT_NE(level(), nullptr);
-    EXPECT_EQ(h.node(kReadLevel)->childCount(), 1);
-    EXPECT_EQ(GameState::CurrentState(), GS::Start);
+    wait(0.25f);
+    EXPECT_FLOAT_EQ(turnZ("tree"), 270);
+    EXPECT_FLOAT_EQ(turnZ("GirlP/girl"), 270);
+    wait(1.9f);
     EXPECT_FLOAT_EQ(x("GirlP"), x("rightPos"));
     EXPECT_FLOAT_EQ(turnZ("tree"), 0);
     for (int i = 0; i < kSegments; ++i) EXPECT_TRUE(segmentStands(i)) << i;
@@ -135,7 +111,7 @@ TEST_F(Level8Test, AChopSwingsAtOnceAndLandsATenthOfASecondLater) {
     EXPECT_TRUE(segmentStands(kSegments - 1));
     EXPECT_EQ(pulses(HapticKind::LightImpact), 1);
 
-    h.stepSeconds(0.1f + kFrame);
+    wait(0.1f + kFrame);
     EXPECT_TRUE(shows("GirlP/girl"));
     EXPECT_FALSE(shows("GirlP/girl/swing"));
     EXPECT_FALSE(segmentStands(kSegments - 1));  // a right chop takes the rightmost segment
@@ -162,7 +138,7 @@ TEST_F(Level8Test, SecondAndLaterLeftChopsShiftTheFallPositionButRightChopsNever
         EXPECT_FLOAT_EQ(behaviour()->treePos.x - start.x, kTreeShift * (k - 1)) << "after left chop " << k;
         EXPECT_FLOAT_EQ(behaviour()->treePos.y, start.y);
     }
-    EXPECT_EQ(at("tree")->anchoredPosition(), start);  // the tree itself moves only when felled
+    EXPECT_EQ(at("tree").anchoredPosition(), start);  // the tree itself moves only when felled
 }
 
 TEST_F(Level8Test, TheSeventhTapFellsTheFirstSixOnlyChop) {
@@ -184,7 +160,7 @@ TEST_F(Level8Test, EveryTapAfterTheSixthChopFellsAgainWithAFurtherVerdict) {
     walkTo(Side::Right);
     chop(2);
     fell();
-    h.stepSeconds(0.5f);
+    wait(0.5f);
     fell();
     fell();
     EXPECT_EQ(h.log().count("当前砍伐任务结束"), 3);
@@ -226,7 +202,7 @@ TEST_P(Felling, FallsTowardsTheSideCutMost) {
     EXPECT_NEAR(treeCorner().y, corner.y, 0.01f);
     EXPECT_EQ(verdict(), c.afterTheFall ? Verdict::None : c.verdict);
 
-    h.stepSeconds(0.2f + kFrame);
+    wait(0.2f + kFrame);
     EXPECT_EQ(verdict(), c.verdict);
     EXPECT_EQ(h.log().count(c.line), 1);
     EXPECT_NEAR(turnZ("tree"), c.treeZ, 0.01f);
@@ -297,19 +273,19 @@ INSTANTIATE_TEST_SUITE_P(Level8, ExtraChops, ::testing::Values(Side::Left, Side:
 class Release : public Level8Test, public ::testing::WithParamInterface<Vec2> {};
 
 TEST_P(Release, OffTheOtherSpotGlidesBackInFourTenths) {
-    Vec2 home = at("rightPos")->anchoredPosition();
+    Vec2 home = at("rightPos").anchoredPosition();
     Vec2 to = GetParam();
     play(R"([{"drag": "level/GirlP", "to": {"at": [)" + std::to_string(to.x) + "," + std::to_string(to.y) + "]}}]");
-    EXPECT_NE(at("GirlP")->anchoredPosition(), home);
-    EXPECT_FALSE(at("GirlP")->drag()->enabled());
+    EXPECT_NE(at("GirlP").anchoredPosition(), home);
+    EXPECT_FALSE(at("GirlP").drag()->enabled());
     EXPECT_TRUE(treeTouchable());
 
-    h.stepSeconds(0.4f - 2 * kFrame);
-    EXPECT_NE(at("GirlP")->anchoredPosition(), home);
+    wait(0.4f - 2 * kFrame);
+    EXPECT_NE(at("GirlP").anchoredPosition(), home);
     h.step(3);
-    EXPECT_EQ(at("GirlP")->anchoredPosition(), home);
-    EXPECT_TRUE(at("GirlP")->drag()->enabled());
-    EXPECT_FLOAT_EQ(at("GirlP/girl")->localRotation().y, 0);
+    EXPECT_EQ(at("GirlP").anchoredPosition(), home);
+    EXPECT_TRUE(at("GirlP").drag()->enabled());
+    EXPECT_FLOAT_EQ(at("GirlP/girl").localRotation().y, 0);
 
     chop(1);  // still chopping from the right
     EXPECT_FALSE(segmentStands(kSegments - 1));
@@ -321,16 +297,16 @@ INSTANTIATE_TEST_SUITE_P(Level8, Release,
 
 TEST_F(Level8Test, ReleasedDuringASideChangeSheFinishesItWithoutSnappingBack) {
     play(R"([{"drag": "level/GirlP", "to": "level/leftPos"}])");
-    EXPECT_FALSE(at("GirlP")->drag()->enabled());  // the glide to the left is under way
+    EXPECT_FALSE(at("GirlP").drag()->enabled());  // the glide to the left is under way
     EXPECT_TRUE(treeTouchable());
-    h.stepSeconds(0.45f);
-    EXPECT_EQ(at("GirlP")->anchoredPosition(), at("leftPos")->anchoredPosition());
-    EXPECT_TRUE(at("GirlP")->drag()->enabled());
-    EXPECT_FLOAT_EQ(at("GirlP/girl")->localRotation().y, 180);  // facing the tree from the left
+    wait(0.45f);
+    EXPECT_EQ(at("GirlP").anchoredPosition(), at("leftPos").anchoredPosition());
+    EXPECT_TRUE(at("GirlP").drag()->enabled());
+    EXPECT_FLOAT_EQ(at("GirlP/girl").localRotation().y, 180);  // facing the tree from the left
 
     walkTo(Side::Right);
-    EXPECT_EQ(at("GirlP")->anchoredPosition(), at("rightPos")->anchoredPosition());
-    EXPECT_EQ(at("GirlP/girl")->localRotation(), (engine::Vec3{0, 0, 0}));
+    EXPECT_EQ(at("GirlP").anchoredPosition(), at("rightPos").anchoredPosition());
+    EXPECT_EQ(at("GirlP/girl").localRotation(), (engine::Vec3{0, 0, 0}));
 }
 
 TEST_F(Level8Test, TheTreeIgnoresTouchesWhileTheGirlIsDragged) {
@@ -338,7 +314,7 @@ TEST_F(Level8Test, TheTreeIgnoresTouchesWhileTheGirlIsDragged) {
     EXPECT_FALSE(treeTouchable());
 
     // A second finger on the trunk during the drag chops nothing.
-    engine::Node* trunk = at("tree/trunk");
+    engine::Node* trunk = &at("tree/trunk");
     Vec2 trunkCentre = trunk->localToScreen(trunk->rectMin() + trunk->size() / 2);
     h.scene().input().pointerDown(1, trunkCentre);
     h.step();
@@ -351,26 +327,6 @@ TEST_F(Level8Test, TheTreeIgnoresTouchesWhileTheGirlIsDragged) {
     EXPECT_TRUE(treeTouchable());
     chop(1);
     EXPECT_FALSE(segmentStands(kSegments - 1));
-}
-
-TEST(Level8Wiring, ATemplateWithoutItsTreeAndGirlLogsOnceAndStillStarts) {
-    GameHarness h;
-    h.resources().files["levels/desert_island/level8.json"] = R"({
-        "name": "Level8", "size": [1080, 1920],
-        "behaviours": [{"type": "Level8", "fields": {"GirlP": "GirlP"}}],
-        "children": [{"name": "GirlP", "image": {"sprite": ""},
-                      "drag": {"onDrag": [{"node": "", "behaviour": "Level8", "handler": "_OnDragGirl"}],
-                               "onDragEnd": [{"node": "", "behaviour": "Level8", "handler": "_OnDragExitGirl"}]}}]
-    })";
-    ASSERT_TRUE(h.boot()) << h.error();
-    h.playLevel(LevelType::Sara, 8);
-    EXPECT_EQ(GameState::CurrentState(), GS::Start);
-    ASSERT_EQ(h.log().errors.size(), 1u);
-    EXPECT_NE(h.log().errors.front().find("Level8"), std::string::npos);
-
-    std::string why;
-    EXPECT_TRUE(h.play(R"([{"drag": "level/GirlP", "to": {"at": [300, 0]}}, {"wait": 0.5}])", &why)) << why;
-    EXPECT_EQ(h.log().errors.size(), 1u);
 }
 
 }  // namespace

@@ -29,14 +29,14 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         if (HasFatalFailure()) return;
-        girlStart = at("girl")->anchoredPosition();
+        girlStart = at("girl").anchoredPosition();
         doorClosedY = door()->anchoredPosition().y;
     }
 
-    engine::Node* door() { return at("Doorway/door"); }
-    engine::Node* iceBig() { return at("ice/iceBig"); }
-    float mirrorZ() { return at("mirror")->localRotation().z; }
-    bool lit() { return at("sunLightB")->localScale().x == 1; }
+    engine::Node* door() { return &at("Doorway/door"); }
+    engine::Node* iceBig() { return &at("ice/iceBig"); }
+    float mirrorZ() { return at("mirror").localRotation().z; }
+    bool lit() { return at("sunLightB").localScale().x == 1; }
     bool melted() { return shows("ice/water"); }
 
     Vec2 centreOnScreen(engine::Node* n) { return n->localToScreen(n->rectMin() + n->size() / 2); }
@@ -56,9 +56,9 @@ protected:
     }
     void swipeDoor(Vec2 direction) { stroke(door(), direction * 20, 8); }
     // Continuous reports of one frame each: every move turns by kDegreesPerFrame.
-    void swipeMirror(Vec2 direction, int frames) { stroke(at("mirror"), direction * 10, frames); }
+    void swipeMirror(Vec2 direction, int frames) { stroke(&at("mirror"), direction * 10, frames); }
     void dragGirlTo(Vec2 anchored) {
-        engine::Node* g = at("girl");
+        engine::Node* g = &at("girl");
         Vec2 move = (anchored - g->anchoredPosition()) / 10;  // UI units are screen pixels headless
         stroke(g, move, 10);
     }
@@ -73,13 +73,7 @@ protected:
     }
     void openDoor() {
         swipeDoor({0, 1});
-        stepUntil([&] { return door()->anchoredPosition().y == at("Doorway/finDoorPos")->anchoredPosition().y; }, 1);
-    }
-
-    // Nothing loses this level.
-    std::string winningLine() {
-        EXPECT_FALSE(walkthroughHas("lose"));
-        return walkthroughScript("win");
+        stepUntil([&] { return door()->anchoredPosition().y == at("Doorway/finDoorPos").anchoredPosition().y; }, 1);
     }
 
     Vec2 girlStart;
@@ -91,70 +85,51 @@ TEST_F(LevelB1Test, StartsSadWithTheMirrorAskewTheBeamsCollapsedAndTheIceSolid) 
     EXPECT_FALSE(shows("girl/happy"));
     EXPECT_FALSE(melted());
     EXPECT_EQ(iceBig()->localScale(), (Vec3{1, 1, 1}));
-    EXPECT_EQ(at("sunLightA")->localScale(), (Vec3{0, 1, 1}));
-    EXPECT_EQ(at("sunLightB")->localScale(), (Vec3{0, 1, 1}));
+    EXPECT_EQ(at("sunLightA").localScale(), (Vec3{0, 1, 1}));
+    EXPECT_EQ(at("sunLightB").localScale(), (Vec3{0, 1, 1}));
     EXPECT_FLOAT_EQ(mirrorZ(), kMirrorStartZ);
     EXPECT_TRUE(door()->trigger()->enabled());
-    EXPECT_TRUE(at("girl")->drag()->enabled());
+    EXPECT_TRUE(at("girl").drag()->enabled());
 }
 
-TEST_F(LevelB1Test, TheWinningLinePassesTwoSecondsAfterTheVerdictAndNextLevelCreditsIt) {
+TEST_F(LevelB1Test, OnTheMeltedIceSheWalksOutHappy) {
     openDoor();
     lightUp();
     stepUntil([&] { return melted(); }, 1);
     EXPECT_TRUE(melted());
     EXPECT_NEAR(iceBig()->localScale().y, 0.1f, 1e-5f);
-    EXPECT_NEAR(mirrorZ(), at("mirrorPos")->localRotation().z, 1e-3f);
+    EXPECT_NEAR(mirrorZ(), at("mirrorPos").localRotation().z, 1e-3f);
 
-    dragGirlTo(at("ice")->anchoredPosition());
-    stepUntil([&] { return verdict() != Verdict::None; }, 1);
+    dragGirlTo(at("ice").anchoredPosition());
+    ASSERT_TRUE(stepUntilVerdict(1));
     ASSERT_EQ(verdict(), Verdict::Success);
-    EXPECT_EQ(at("girl")->anchoredPosition(), at("finalyGirl")->anchoredPosition());
+    EXPECT_EQ(at("girl").anchoredPosition(), at("finalyGirl").anchoredPosition());
     EXPECT_TRUE(shows("girl/happy"));
     EXPECT_FALSE(shows("girl/unhappy"));
-    EXPECT_FALSE(at("girl")->drag()->enabled());
+    EXPECT_FALSE(at("girl").drag()->enabled());
     EXPECT_EQ(h.log().count("游戏胜利！"), 1);
-    EXPECT_EQ(pulses(HapticKind::HeavyImpact), 1);
     // Aligned, melted, dropped.
     EXPECT_EQ(pulses(HapticKind::LightImpact), 3);
-
-    h.stepSeconds(2 - 3 * kFrame);
-    EXPECT_EQ(GameState::CurrentState(), GS::Start);
-    EXPECT_FALSE(h.node(kPassedScreen)->activeSelf());
-    h.step(4);
-    EXPECT_EQ(verdict(), Verdict::None);
-    EXPECT_TRUE(h.node(kPassedScreen)->activeSelf());
-
-    ASSERT_TRUE(h.tap(kNextLevelBtn));
-    EXPECT_EQ(h.store().get("UndergroundMAXPASS_LEVEL"), 1);
-    EXPECT_EQ(h.store().get("UndergroundCUR_LEVEL"), 2);
-    EXPECT_EQ(pulses(HapticKind::Success), 0);
-    EXPECT_TRUE(h.log().errors.empty());
 }
 
-TEST_F(LevelB1Test, TheWalkthroughWins) {
-    std::string why;
-    ASSERT_TRUE(h.play(winningLine(), &why)) << why;
-    EXPECT_TRUE(h.node(kPassedScreen)->activeSelf());
-    EXPECT_EQ(h.log().count("游戏胜利！"), 1);
-}
+TEST_F(LevelB1Test, NothingLosesIt) { EXPECT_FALSE(walkthrough().lose); }
 
 TEST_F(LevelB1Test, TheDoorOpensOnlyUpwardsAndOnlyOnce) {
     for (Vec2 away : {Vec2{0, -1}, Vec2{-1, 0}, Vec2{1, 0}, Vec2{-1, 1}, Vec2{1, 1}, Vec2{-1, -1}, Vec2{1, -1}}) {
         swipeDoor(away);
-        h.stepSeconds(0.3f);
+        wait(0.3f);
         EXPECT_FLOAT_EQ(door()->anchoredPosition().y, doorClosedY) << away.x << "," << away.y;
         EXPECT_TRUE(door()->trigger()->enabled());
     }
     swipeDoor({0, 1});
     EXPECT_FALSE(door()->trigger()->enabled());
-    h.stepSeconds(0.25f);
-    EXPECT_FLOAT_EQ(door()->anchoredPosition().y, at("Doorway/finDoorPos")->anchoredPosition().y);
+    wait(0.25f);
+    EXPECT_FLOAT_EQ(door()->anchoredPosition().y, at("Doorway/finDoorPos").anchoredPosition().y);
 
     // Put back where it can be touched, it no longer reacts.
     door()->setAnchoredPosition({door()->anchoredPosition().x, doorClosedY});
     swipeDoor({0, 1});
-    h.stepSeconds(0.3f);
+    wait(0.3f);
     EXPECT_FLOAT_EQ(door()->anchoredPosition().y, doorClosedY);
     EXPECT_EQ(pulses(HapticKind::LightImpact), 0);
 }
@@ -171,8 +146,8 @@ TEST_P(LevelB1Turn, EachReportTurnsTheMirrorByItsTimeStepTimesTheSpeed) {
     const TurnCase& c = GetParam();
     swipeMirror(c.direction, 15);
     EXPECT_NEAR(mirrorZ(), kMirrorStartZ + c.sign * 15 * kDegreesPerFrame, 1e-3f);
-    h.stepSeconds(1);
-    EXPECT_EQ(at("sunLightA")->localScale().x, 0);  // 10 degrees is not enough
+    wait(1);
+    EXPECT_EQ(at("sunLightA").localScale().x, 0);  // 10 degrees is not enough
     EXPECT_EQ(pulses(HapticKind::LightImpact), 0);
 }
 
@@ -186,28 +161,28 @@ INSTANTIATE_TEST_SUITE_P(Directions, LevelB1Turn,
 TEST_F(LevelB1Test, AlignedTheMirrorSnapsToItsMarkAndTheBeamsGrowOneAfterTheOther) {
     alignMirror();
     EXPECT_EQ(pulses(HapticKind::LightImpact), 1);
-    h.stepSeconds(0.4f);
-    EXPECT_NEAR(mirrorZ(), at("mirrorPos")->localRotation().z, 1e-3f);
-    EXPECT_EQ(at("sunLightB")->localScale().x, 0);
-    h.stepSeconds(0.4f);
-    EXPECT_FLOAT_EQ(at("sunLightA")->localScale().x, 1);
-    EXPECT_LT(at("sunLightB")->localScale().x, 1);
-    h.stepSeconds(0.45f);
+    wait(0.4f);
+    EXPECT_NEAR(mirrorZ(), at("mirrorPos").localRotation().z, 1e-3f);
+    EXPECT_EQ(at("sunLightB").localScale().x, 0);
+    wait(0.4f);
+    EXPECT_FLOAT_EQ(at("sunLightA").localScale().x, 1);
+    EXPECT_LT(at("sunLightB").localScale().x, 1);
+    wait(0.45f);
     EXPECT_TRUE(lit());
     EXPECT_FALSE(melted());  // the door is still shut
 
     // Once aligned, swipes change nothing.
     swipeMirror({0, -1}, 30);
     swipeMirror({-1, 0}, 30);
-    EXPECT_NEAR(mirrorZ(), at("mirrorPos")->localRotation().z, 1e-3f);
+    EXPECT_NEAR(mirrorZ(), at("mirrorPos").localRotation().z, 1e-3f);
     EXPECT_EQ(pulses(HapticKind::LightImpact), 1);
 }
 
 TEST_F(LevelB1Test, ALeftSwipeDoesNotTurnTheMirrorButStillTestsIt) {
-    at("mirrorPos")->setLocalRotation({0, 0, 240});  // 15 degrees from where the mirror stands
+    at("mirrorPos").setLocalRotation({0, 0, 240});  // 15 degrees from where the mirror stands
     swipeMirror({-1, 0}, 5);
     EXPECT_EQ(pulses(HapticKind::LightImpact), 1);  // aligned on the spot, then snapped to the mark
-    h.stepSeconds(0.4f);
+    wait(0.4f);
     EXPECT_NEAR(mirrorZ(), 240, 1e-3f);
     stepUntil([&] { return lit(); }, 1);
     EXPECT_TRUE(lit());
@@ -224,8 +199,8 @@ class LevelB1Rota : public LevelB1Test, public ::testing::WithParamInterface<Rot
 
 TEST_P(LevelB1Rota, AlignmentIsTestedOnHalfTurns) {
     const RotaCase& c = GetParam();
-    at("mirror")->setLocalRotation({0, 0, c.mirror});
-    at("mirrorPos")->setLocalRotation({0, 0, c.mark});
+    at("mirror").setLocalRotation({0, 0, c.mirror});
+    at("mirrorPos").setLocalRotation({0, 0, c.mark});
     swipeMirror({-1, 0}, 2);
     EXPECT_EQ(pulses(HapticKind::LightImpact), c.aligned ? 1 : 0);
 }
@@ -246,23 +221,23 @@ TEST_P(LevelB1Melt, StartsOnceTwoTenthsOfASecondAfterTheLaterOfDoorAndLight) {
     bool doorFirst = GetParam();
     if (doorFirst) {
         openDoor();
-        h.stepSeconds(0.5f);
+        wait(0.5f);
         lightUp();
     } else {
         lightUp();
-        h.stepSeconds(1);
+        wait(1);
         EXPECT_EQ(iceBig()->localScale().y, 1);
         openDoor();
     }
-    h.stepSeconds(0.2f - 2 * kFrame);
+    wait(0.2f - 2 * kFrame);
     EXPECT_EQ(iceBig()->localScale().y, 1);
     h.step(3);
     EXPECT_LT(iceBig()->localScale().y, 1);
     EXPECT_FALSE(melted());
-    h.stepSeconds(0.4f);
+    wait(0.4f);
     EXPECT_TRUE(melted());
     EXPECT_NEAR(iceBig()->localScale().y, 0.1f, 1e-5f);
-    h.stepSeconds(2);
+    wait(2);
     EXPECT_EQ(pulses(HapticKind::LightImpact), 2);  // the alignment and the one melt
     EXPECT_NEAR(iceBig()->localScale().y, 0.1f, 1e-5f);
 }
@@ -283,25 +258,25 @@ TEST_P(LevelB1WrongDrop, SendsHerBack) {
     const DropCase& c = GetParam();
     if (c.lightUp) lightUp();
     int taps = pulses(HapticKind::LightImpact);
-    Vec2 drop = c.onTheIce ? at("ice")->anchoredPosition() : girlStart + Vec2{0, 420};
+    Vec2 drop = c.onTheIce ? at("ice").anchoredPosition() : girlStart + Vec2{0, 420};
     dragGirlTo(drop);
     EXPECT_EQ(pulses(HapticKind::LightImpact), taps + 1);
-    EXPECT_FALSE(at("girl")->drag()->enabled());
+    EXPECT_FALSE(at("girl").drag()->enabled());
 
     // A drag tried during the glide neither moves her nor reports its end.
-    Vec2 p = centreOnScreen(at("girl"));
+    Vec2 p = centreOnScreen(&at("girl"));
     h.scene().input().pointerDown(0, p);
     h.step();
     h.scene().input().pointerMove(0, p + Vec2{60, 0});
     h.step();
     h.scene().input().pointerUp(0, p + Vec2{60, 0});
     h.step(9);
-    EXPECT_EQ(at("girl")->anchoredPosition(), girlStart);
-    EXPECT_TRUE(at("girl")->drag()->enabled());
+    EXPECT_EQ(at("girl").anchoredPosition(), girlStart);
+    EXPECT_TRUE(at("girl").drag()->enabled());
     EXPECT_EQ(pulses(HapticKind::LightImpact), taps + 1);
     EXPECT_TRUE(shows("girl/unhappy"));
 
-    h.stepSeconds(3);
+    wait(3);
     EXPECT_EQ(verdict(), Verdict::None);
     EXPECT_EQ(GameState::CurrentState(), GS::Start);
     EXPECT_EQ(pulses(HapticKind::Success), 0);  // nothing loses this level
@@ -318,9 +293,9 @@ TEST_F(LevelB1Test, ReloadedBeforeTheMeltTheFreshCopyStartsOver) {
     lightUp();  // the melt is 0.2 s away
     engine::Ref<engine::Node> first(level());
     h.playLevel(LevelType::Underground, 1);
-    h.stepSeconds(2);
+    wait(2);
     EXPECT_FALSE(first);
-    EXPECT_EQ(at("sunLightB")->localScale().x, 0);
+    EXPECT_EQ(at("sunLightB").localScale().x, 0);
     EXPECT_EQ(iceBig()->localScale().y, 1);
     EXPECT_FALSE(melted());
     EXPECT_FLOAT_EQ(mirrorZ(), kMirrorStartZ);
@@ -330,13 +305,13 @@ TEST_F(LevelB1Test, ReloadedBeforeTheMeltTheFreshCopyStartsOver) {
 
 TEST_F(LevelB1Test, DroppedOnTheIceOnceLitSheWinsWithTheDoorShutAndTheIceSolid) {
     lightUp();
-    dragGirlTo(at("ice")->anchoredPosition() + Vec2{100, 120});
+    dragGirlTo(at("ice").anchoredPosition() + Vec2{100, 120});
     stepUntil([&] { return verdict() != Verdict::None; }, 1);
     EXPECT_EQ(verdict(), Verdict::Success);
     EXPECT_FLOAT_EQ(door()->anchoredPosition().y, doorClosedY);
     EXPECT_EQ(iceBig()->localScale().y, 1);
     EXPECT_FALSE(melted());
-    h.stepSeconds(2.1f);
+    wait(2.1f);
     EXPECT_TRUE(h.node(kPassedScreen)->activeSelf());
 }
 

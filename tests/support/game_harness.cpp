@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
-#include "core/game_state.h"
 #include "platform/host/folder_resources.h"
 #include "platform/host/script.h"
 
@@ -64,21 +61,18 @@ bool GameHarness::play(const std::string& scriptJson, std::string* failure) {
     return !script.failed();
 }
 
-bool GameHarness::playWalkthrough(LevelType world, int level, const std::string& line, std::string* failure) {
-    std::string path = "walkthroughs/" + LevelTypeName(world) + "/" + std::to_string(level) + ".json";
-    auto text = resources_.readText(path);
-    nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!doc.is_object() || !doc.contains(line)) {
-        *failure = path + " has no line \"" + line + "\"";
+bool GameHarness::playWalkthrough(LevelType world, int level, LevelCatalogue::Line line, std::string* failure) {
+    LevelCatalogue::Walkthrough w;
+    if (!LevelCatalogue::readWalkthrough(resources_, world, level, &w, failure)) return false;
+    if (!w.script(line)) {
+        *failure = LevelCatalogue::walkthroughPath(world, level) + " has no line \"" + LevelCatalogue::lineName(line) + "\"";
         return false;
     }
-    return play(nlohmann::json{{"steps", doc[line]}}.dump(), failure);
+    return play(*w.script(line), failure);
 }
 
 void GameHarness::playLevel(LevelType world, int level) {
-    Data::SetCurType(world);
-    Data::SetCurLevel(level, world);
-    GameState::GameLoad();
+    LevelCatalogue::startLevel(world, level);
     step(2);
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/data.h"
 #include "engine/scene.h"
+#include "levels/level_catalogue.h"
 #include "platform/ads/scripted_ad_network.h"
 #include "platform/store/memory_store.h"
 #include "platform/xml/pugi_xml.h"
@@ -71,9 +72,8 @@ public:
     // Plays input steps in the headless host's script format, a frame per
     // injection; false with `failure` naming the step that could not be played.
     bool play(const std::string& scriptJson, std::string* failure);
-    // Plays one line ("win" or "lose") of a level's walkthrough,
-    // assets/walkthroughs/<World>/<N>.json, as play() does.
-    bool playWalkthrough(LevelType world, int level, const std::string& line, std::string* failure);
+    // Plays one line of a level's walkthrough, as play() does.
+    bool playWalkthrough(LevelType world, int level, LevelCatalogue::Line line, std::string* failure);
 
     // Starts a level as the level-select grid does; two frames later it is
     // loaded (first frame) and started (second).

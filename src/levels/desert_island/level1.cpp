@@ -1,8 +1,5 @@
 #include "levels/desert_island/level1.h"
 
-#include <string>
-#include <string_view>
-
 #include "core/game_state.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -22,40 +19,21 @@ constexpr engine::Vec3 kAdriftScale{0.1f, 0.1f, 1};
 constexpr engine::Vec3 kFacing{0, 0, 0};
 constexpr engine::Vec3 kMirrored{0, -180, 0};  // a half turn about the vertical axis
 
-// A direct child by name; a missing one is logged (below a missing parent it
-// already was).
-engine::Node* child(engine::Node* from, std::string_view name, const engine::Node& level) {
-    if (!from) return nullptr;
-    engine::Node* found = from->find(name);
-    if (!found) engine::logError(level.path() + ": level1 finds no node " + std::string(name) + " in " + from->name());
-    return found;
-}
-
 void showPicture(engine::Node* n, bool on) { n->image()->setEnabled(on); }
 
 }  // namespace
 
 void level1::describe(engine::TypeBuilder<level1>& t) {
+    using K = engine::ComponentKind;
+    t.find("boat", &level1::boat);
+    t.find("boat/gril", &level1::girl).needs(K::Image);
+    t.find("boat/happlygril", &level1::girlHapply).needs(K::Image);
+    t.find("boat/Sail/SailOpen", &level1::sailOpen).needs(K::Image);
+    t.find("boat/Sail/SailClose", &level1::sailClose).needs(K::Image);
+    t.find("weathercockBtn/weathercock", &level1::weathercock);
+    t.find("wind", &level1::wind);
     t.method("_OnClickWeathercock", &level1::_OnClickWeathercock);
     t.method("_OnClickSail", &level1::_OnClickSail);
-}
-
-void level1::onCreated() {
-    engine::Node& root = node();
-    boat = child(&root, "boat", root);
-    girl = child(boat, "gril", root);
-    girlHapply = child(boat, "happlygril", root);
-    engine::Node* sail = child(boat, "Sail", root);
-    sailOpen = child(sail, "SailOpen", root);
-    sailClose = child(sail, "SailClose", root);
-    weathercock = child(child(&root, "weathercockBtn", root), "weathercock", root);
-    wind = child(&root, "wind", root);
-    if (!hasNodes()) engine::logError(root.path() + ": level1 cannot be played without its nodes and pictures");
-}
-
-bool level1::hasNodes() const {
-    return boat && weathercock && wind && girl && girl->image() && girlHapply && girlHapply->image() && sailOpen &&
-           sailOpen->image() && sailClose && sailClose->image();
 }
 
 void level1::onStarted() {
@@ -65,7 +43,7 @@ void level1::onStarted() {
 }
 
 void level1::_OnClickWeathercock() {
-    if (isGameOver || isFail || !hasNodes()) return;
+    if (isGameOver || isFail) return;
     VibratorManager::Trigger(HapticTypes::LightImpact);
     isWeathercockRight = !isWeathercockRight;
     engine::Vec3 facing = isWeathercockRight ? kMirrored : kFacing;
@@ -76,7 +54,7 @@ void level1::_OnClickWeathercock() {
 }
 
 void level1::_OnClickSail() {
-    if (isGameOver || isFail || !hasNodes()) return;
+    if (isGameOver || isFail) return;
     VibratorManager::Trigger(HapticTypes::LightImpact);
     if (isSailOpen) {
         showPicture(sailOpen, false);

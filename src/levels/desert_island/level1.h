@@ -13,15 +13,14 @@ public:
     static void describe(engine::TypeBuilder<level1>& t);
 
 protected:
-    void onCreated() override;
     void onStarted() override;
     void onFrame() override;
 
 private:
-    bool hasNodes() const;
     void SailHome();
     void BlownAway();
 
+    // Found by name when the level is made.
     engine::Node* boat = nullptr;
     engine::Node* girl = nullptr;
     engine::Node* girlHapply = nullptr;

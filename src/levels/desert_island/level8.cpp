@@ -21,39 +21,31 @@ constexpr float kLeftChopTreeShift = 17.8f;
 const engine::Vec3 kFacingFromLeft{0, 180, 0};
 const engine::Vec3 kFacingFromRight{0, 0, 0};
 
-engine::Image* imageOf(engine::Node* n) { return n ? n->image() : nullptr; }
-
 void moveBy(engine::Node& n, float dx) { n.setAnchoredPosition(n.anchoredPosition() + engine::Vec2{dx, 0}); }
 
 }  // namespace
 
 void Level8::describe(engine::TypeBuilder<Level8>& t) {
-    t.field("GirlP", &Level8::GirlP);
-    t.field("girl", &Level8::girl);
-    t.field("leftPos", &Level8::leftPos);
-    t.field("rightPos", &Level8::rightPos);
-    t.field("treeSons", &Level8::treeSons);
-    t.field("treePivots", &Level8::treePivots);
-    t.field("tree", &Level8::tree);
-    t.field("treeBtn", &Level8::treeBtn);
-    t.field("treeBtn2", &Level8::treeBtn2);
-    t.field("treeBtn3", &Level8::treeBtn3);
+    using K = engine::ComponentKind;
+    t.field("GirlP", &Level8::GirlP).needs(K::Drag);
+    t.field("girl", &Level8::girl).needs(K::Image);
+    t.field("leftPos", &Level8::leftPos).required();
+    t.field("rightPos", &Level8::rightPos).required();
+    t.field("treeSons", &Level8::treeSons).needs(K::Image);
+    t.field("treePivots", &Level8::treePivots).required();
+    t.field("tree", &Level8::tree).required();
+    t.field("treeBtn", &Level8::treeBtn).required();
+    t.field("treeBtn2", &Level8::treeBtn2).required();
+    t.field("treeBtn3", &Level8::treeBtn3).required();
+    // The girl's pictures: standing, swinging the axe, and her face.
+    t.find("@girl", &Level8::attack1);
+    t.find("@girl/#0", &Level8::attack2);
+    t.find("@girl/#0/#0", &Level8::unhapply);
     t.method("_OnDragGirl", &Level8::_OnDragGirl);
     t.method("_OnDragExitGirl", &Level8::_OnDragExitGirl);
 }
 
 void Level8::onCreated() {
-    engine::Node* swing = girl ? girl->child(0) : nullptr;
-    attack1 = imageOf(girl);
-    attack2 = imageOf(swing);
-    unhapply = imageOf(swing ? swing->child(0) : nullptr);
-    wired_ = attack1 && attack2 && unhapply && GirlP && GirlP->drag() && leftPos && rightPos && tree && treeBtn &&
-             treeBtn2 && treeBtn3 && !treeSons.empty();
-    for (engine::Node* son : treeSons) wired_ = wired_ && imageOf(son);
-    if (!wired_) {
-        engine::logError(node().path() + ": Level8 is missing a node or picture of the girl or the tree");
-        return;
-    }
     for (engine::Button* b : {treeBtn, treeBtn3, treeBtn2}) {
         b->onClick.removeAll();
         b->onClick.add(this, [this] { OnClickTree(); });
@@ -143,7 +135,6 @@ void Level8::GirlHapply() {
 }
 
 void Level8::_OnDragGirl() {
-    if (!wired_) return;
     SetTreeTouchable(false);
     if (dir == Direction::right && LevelContract::checkLimits(*GirlP, *leftPos)) {
         ChangeSide(leftPos, Direction::left, kFacingFromLeft);
@@ -162,7 +153,6 @@ void Level8::ChangeSide(engine::Node* spot, Direction side, engine::Vec3 facing)
 }
 
 void Level8::_OnDragExitGirl() {
-    if (!wired_) return;
     engine::DragHandle* handle = GirlP->drag();
     if (handle->enabled()) {
         handle->setEnabled(false);

@@ -53,5 +53,4 @@ private:
     float step = 0;
     engine::Vec2 curPivot;
     Direction dir = Direction::right;
-    bool wired_ = false;  // every node and picture the level needs was found
 };

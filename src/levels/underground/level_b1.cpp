@@ -21,43 +21,34 @@ constexpr float kMeltSeconds = 0.4f;
 constexpr float kMeltedHeight = 0.1f;  // the block's y scale once it has melted
 constexpr float kGirlSeconds = 0.2f;
 
-engine::Image* imageOfChild(engine::Node* parent, int index) {
-    engine::Node* c = parent ? parent->child(index) : nullptr;
-    return c ? c->image() : nullptr;
-}
-
 }  // namespace
 
 void LevelB1::describe(engine::TypeBuilder<LevelB1>& t) {
-    t.field("girl", &LevelB1::girl);
-    t.field("finalyGirl", &LevelB1::finalyGirl);
-    t.field("ice", &LevelB1::ice);
-    t.field("mirror", &LevelB1::mirror);
-    t.field("mirrorPos", &LevelB1::mirrorPos);
+    using K = engine::ComponentKind;
+    t.field("girl", &LevelB1::girl).needs(K::Drag);
+    t.field("finalyGirl", &LevelB1::finalyGirl).required();
+    t.field("ice", &LevelB1::ice).required();
+    t.field("mirror", &LevelB1::mirror).required();
+    t.field("mirrorPos", &LevelB1::mirrorPos).required();
     t.field("speed", &LevelB1::speed);
     t.field("angle", &LevelB1::angle);
-    t.field("sunLightA", &LevelB1::sunLightA);
-    t.field("sunLightB", &LevelB1::sunLightB);
-    t.field("door", &LevelB1::door);
-    t.field("finDoorPos", &LevelB1::finDoorPos);
+    t.field("sunLightA", &LevelB1::sunLightA).required();
+    t.field("sunLightB", &LevelB1::sunLightB).required();
+    t.field("door", &LevelB1::door).needs(K::Trigger);
+    t.field("finDoorPos", &LevelB1::finDoorPos).required();
+    t.find("@girl/#0", &LevelB1::girlHapplyImg);
+    t.find("@girl/#1", &LevelB1::girlUnhapplyImg);
+    t.find("@ice/#0", &LevelB1::iceBig);
+    t.find("@ice/#1", &LevelB1::water);
     t.method("_OnSwipeDoor", &LevelB1::_OnSwipeDoor);
     t.method("_OnSwipeMirror", &LevelB1::_OnSwipeMirror);
     t.method("_OnDragEndGirl", &LevelB1::_OnDragEndGirl);
 }
 
-void LevelB1::onCreated() {
-    girlHapplyImg = imageOfChild(girl, 0);
-    girlUnhapplyImg = imageOfChild(girl, 1);
-    iceBig = ice ? ice->child(0) : nullptr;
-    water = imageOfChild(ice, 1);
-    if (girl) oldGirlPos = girl->anchoredPosition();
-    wired_ = girl && girl->drag() && girlHapplyImg && girlUnhapplyImg && finalyGirl && ice && iceBig && water && mirror &&
-             mirrorPos && sunLightA && sunLightB && door && door->trigger() && finDoorPos;
-    if (!wired_) engine::logError(node().path() + ": LevelB1 cannot be played without its nodes and pictures");
-}
+void LevelB1::onCreated() { oldGirlPos = girl->anchoredPosition(); }
 
 void LevelB1::onStarted() {
-    if (wired_) Init();
+    Init();
     GameState::GameStart();
 }
 
@@ -71,7 +62,7 @@ void LevelB1::Init() {
 }
 
 void LevelB1::_OnSwipeDoor(const engine::Gesture& swipe) {
-    if (!wired_ || swipe.direction != engine::SwipeDirection::Up) return;
+    if (swipe.direction != engine::SwipeDirection::Up) return;
     door->trigger()->setEnabled(false);
     engine::tween::anchoredY(*door, finDoorPos->anchoredPosition().y, kDoorSeconds).onComplete(this, [this] {
         isDoorOpen = true;
@@ -80,7 +71,7 @@ void LevelB1::_OnSwipeDoor(const engine::Gesture& swipe) {
 }
 
 void LevelB1::_OnSwipeMirror(const engine::Gesture& swipe) {
-    if (!wired_ || isRotaOK) return;
+    if (isRotaOK) return;
     float turn = swipe.deltaTime * speed;
     engine::Vec3 r = mirror->localRotation();
     switch (swipe.direction) {
@@ -122,7 +113,7 @@ void LevelB1::Melt() {
 
 void LevelB1::_OnDragEndGirl() {
     VibratorManager::Trigger(HapticTypes::LightImpact);
-    if (!wired_ || !girl->drag()->enabled()) return;
+    if (!girl->drag()->enabled()) return;
     // Off while she glides: the handle doubles as the "still moving" flag.
     girl->drag()->setEnabled(false);
     if (LevelContract::checkLimits(*girl, *ice) && isFistTwist) {

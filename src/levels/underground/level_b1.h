@@ -49,5 +49,4 @@ private:
     bool isDoorOpen = false;   // the door's opening tween has finished
     bool isLightOK = false;    // the beams finished while the door was still closed
     bool isRotaOK = false;     // the mirror is aligned; swipes no longer turn it
-    bool wired_ = false;       // every node and picture the level needs was found
 };

@@ -19,15 +19,15 @@ bool canSwap(const engine::Node& piece) { return piece.drag() && piece.drag()->e
 }  // namespace
 
 void LevelC6::describe(engine::TypeBuilder<LevelC6>& t) {
-    t.field("book", &LevelC6::book);
+    t.field("book", &LevelC6::book).required();
     t.method("GetName", &LevelC6::GetName);
     t.method("GetCurrPos", &LevelC6::GetCurrPos);
     t.method("GetRelease", &LevelC6::GetRelease);
     t.method("CheckUp", &LevelC6::CheckUp);
+    t.broadcasts("GetOldPos");
 }
 
 void LevelC6::onCreated() {
-    if (!book) return;
     for (int i = 0; i < book->childCount() && i < kSeats; ++i) {
         engine::Node* piece = book->child(i);
         seatPosS[i] = piece->anchoredPosition();
@@ -47,6 +47,12 @@ int LevelC6::FindSeatNumber(const std::string& name) const {
         }
     }
     return -1;
+}
+
+bool LevelC6::HasSeat(const std::string& name) const {
+    for (int i = 0; i < kSeats; ++i)
+        if (_rectS[i] && seatNumber[i] == name) return true;
+    return false;
 }
 
 engine::Vec2 LevelC6::FindSeatPos(int seat) const {
@@ -80,10 +86,11 @@ void LevelC6::GetCurrPos(engine::Vec2) {
 // The piece passed over takes the dragged piece's former seat at once and
 // glides there; the dragged piece takes its seat.
 void LevelC6::Swap(engine::Node& piece) {
-    int a = FindSeatNumber(piece.name()), b = FindSeatNumber(currName);
-    if (a < 0 || b < 0) return;
+    // A piece without a seat cannot trade one: nothing happens at all.
+    if (!HasSeat(piece.name()) || !HasSeat(currName)) return;
     VibratorManager::Trigger(HapticTypes::LightImpact);
     piece.drag()->setEnabled(false);
+    int a = FindSeatNumber(piece.name()), b = FindSeatNumber(currName);
     std::swap(seatNumber[a], seatNumber[b]);
     engine::logInfo("交换完成！");
     engine::Node* moved = &piece;

@@ -31,6 +31,7 @@ private:
     void CheckUp();
 
     int FindSeatNumber(const std::string& name) const;
+    bool HasSeat(const std::string& name) const;  // FindSeatNumber without its log line
     engine::Vec2 FindSeatPos(int seat) const;
     engine::Node* FindObj(const std::string& name) const;
     bool DetectionIsOk() const;
