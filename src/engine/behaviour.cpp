@@ -14,7 +14,6 @@ void Behaviour::setEnabled(bool on) {
     if (node_) scene().behaviourEnableChanged(*this);
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabledState_; }
 
 const TypeInfo* Behaviour::typeInfo() const { return Registry::instance().find(typeid(*this)); }
 

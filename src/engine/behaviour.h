@@ -21,7 +21,6 @@ public:
     Scene& scene() const;
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
     // The registered type, if the type was registered (templates need it).
     const TypeInfo* typeInfo() const;
 

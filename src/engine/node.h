@@ -120,7 +120,6 @@ private:
     friend class Scene;
     friend void destroy(Node* node);
     void markSubtreeDestroyed();
-    void setActiveInHierarchyChanged(bool nowActive);
 
     Scene* scene_;
     std::string name_;

@@ -71,7 +71,6 @@ public:
 
     // Game code's random numbers; every boot restarts them from the seed.
     Random& random() { return random_; }
-    uint64_t randomSeed() const { return randomSeed_; }
     void setRandomSeed(uint64_t seed) { randomSeed_ = seed; }
 
     Input& input() { return input_; }
@@ -112,7 +111,6 @@ private:
     uint64_t randomSeed_ = 1;
     std::vector<std::function<void()>> reports_;
     std::vector<Ref<Behaviour>> startQueue_;
-    std::vector<Behaviour*> snapshot_;
     bool pendingDestroy_ = false;
     double time_ = 0;
     float deltaTime_ = 0, unscaledTime_ = 0, timeScale_ = 1, physicsAccumulator_ = 0;

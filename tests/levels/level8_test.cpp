@@ -9,7 +9,6 @@
 #include "core/game_state.h"
 #include "engine/input.h"
 #include "engine/node.h"
-#include "levels/desert_island/level8.h"
 #include "support/level_test.h"
 
 using GS = GameState::StateList;
@@ -38,7 +37,6 @@ class Level8Test : public LevelTest {
 protected:
     Level8Test() : LevelTest(LevelType::Sara, 8) {}
 
-    Level8* behaviour() { return level()->behaviour<Level8>(); }
     float x(const std::string& path) { return at(path).anchoredPosition().x; }
     float turnZ(const std::string& path) { return at(path).localRotation().z; }
     bool segmentStands(int i) { return shows("cutBand/son" + std::to_string(i)); }
@@ -77,7 +75,6 @@ TEST_F(Level8Test, StartsOnTheRightWithTheAxeRaisedTheGirlWorriedAndTheTrunkWhol
     for (int i = 0; i < kSegments; ++i) EXPECT_TRUE(segmentStands(i)) << i;
     EXPECT_FLOAT_EQ(at("cutBand/son0").size().x, kStep);
     EXPECT_TRUE(treeTouchable());
-    EXPECT_EQ(behaviour()->treePos, at("tree").anchoredPosition());
 }
 
 TEST_F(Level8Test, TheWinningLineFellsTheTreeAwayFromHerAndShesHappy) {
@@ -128,17 +125,17 @@ TEST_F(Level8Test, AChopSwingsAtOnceAndLandsATenthOfASecondLater) {
     EXPECT_TRUE(h.log().has("leftCount砍伐中1"));
 }
 
-TEST_F(Level8Test, SecondAndLaterLeftChopsShiftTheFallPositionButRightChopsNever) {
-    Vec2 start = behaviour()->treePos;
+// The tree is put where it falls from only when felled; the second and
+// later left chops shift that place, right chops never.
+TEST_F(Level8Test, SecondAndLaterLeftChopsShiftWhereTheTreeFallsFrom) {
+    Vec2 start = at("tree").anchoredPosition();
     chop(3);
-    EXPECT_EQ(behaviour()->treePos, start);
     walkTo(Side::Left);
-    for (int k = 1; k <= 3; ++k) {
-        chop(1);
-        EXPECT_FLOAT_EQ(behaviour()->treePos.x - start.x, kTreeShift * (k - 1)) << "after left chop " << k;
-        EXPECT_FLOAT_EQ(behaviour()->treePos.y, start.y);
-    }
-    EXPECT_EQ(at("tree").anchoredPosition(), start);  // the tree itself moves only when felled
+    chop(3);
+    EXPECT_EQ(at("tree").anchoredPosition(), start);
+    fell();
+    EXPECT_FLOAT_EQ(at("tree").anchoredPosition().x, start.x + 2 * kTreeShift);
+    EXPECT_FLOAT_EQ(at("tree").anchoredPosition().y, start.y);
 }
 
 TEST_F(Level8Test, TheSeventhTapFellsTheFirstSixOnlyChop) {
@@ -245,7 +242,7 @@ TEST_P(ExtraChops, PastTheListsAreIgnored) {
     if (side == Side::Left) walkTo(Side::Left);
     const char* spot = side == Side::Left ? "leftPos" : "rightPos";
     float girlX = x("GirlP"), spotX = x(spot);
-    Vec2 treePos = behaviour()->treePos;
+    Vec2 treePos = at("tree").anchoredPosition();
     chop(5);
     play(R"([{"tap": "level/tree/trunk"}, {"tap": "level/tree/trunk"}, {"wait": 0.3}])");
 
@@ -254,13 +251,13 @@ TEST_P(ExtraChops, PastTheListsAreIgnored) {
     EXPECT_NEAR(x(spot), spotX + moved, 0.01f);
     EXPECT_TRUE(segmentStands(side == Side::Left ? kSegments - 1 : 0));
     EXPECT_FALSE(h.log().has("leftCount砍伐中7"));
-    EXPECT_FLOAT_EQ(behaviour()->treePos.x, treePos.x + (side == Side::Left ? 5 * kTreeShift : 0));
     EXPECT_TRUE(shows("GirlP/girl"));
     EXPECT_FALSE(shows("GirlP/girl/swing"));
     EXPECT_TRUE(h.log().errors.empty()) << h.log().errors.front();
 
     fell();  // the seventh applied-chop count is still six: the tree falls as after six
     EXPECT_TRUE(h.log().has(side == Side::Left ? "leftCount6" : "leftCount0"));
+    EXPECT_FLOAT_EQ(at("tree").anchoredPosition().x, treePos.x + (side == Side::Left ? 5 * kTreeShift : 0));
     EXPECT_EQ(verdict(), Verdict::Failure);
 }
 

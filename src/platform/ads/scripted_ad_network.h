@@ -27,7 +27,6 @@ public:
     void clearCalls() { calls_.clear(); }
 
     // Initialisation waits for one of these; a second one is ignored.
-    bool initPending() const { return static_cast<bool>(onInitSuccess_); }
     void succeedInit();
     void failInit(const std::string& error = "scripted failure");
 
