@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_state.h"
+#include "levels/level_catalogue.h"
 #include "platform/host/folder_resources.h"
 #include "platform/host/script.h"
 
@@ -53,7 +54,7 @@ bool GameHarness::tap(const std::string& path) {
 }
 
 bool GameHarness::play(const std::string& scriptJson, std::string* failure) {
-    platform::ScriptPlayer script(*scene_);
+    platform::ScriptPlayer script(*scene_, LevelCatalogue::levelBeingPlayed);
     if (!script.parse(scriptJson, failure)) return false;
     while (!script.finished()) {
         script.beforeFrame();
