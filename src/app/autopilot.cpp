@@ -101,10 +101,9 @@ void Autopilot::afterFrame() {
         if (outcome_->reached()) {
             phase_ = options_.scriptFile.empty() ? Phase::Done : Phase::Scripting;
         } else if (scene_.unscaledTime() - phaseStart_ > timeLimit_) {
-            bool lose = line_ == LevelCatalogue::Line::Lose;
-            stop(kTimedOut, std::string("walkthrough: ") +
-                                (lose ? "the level was not reloaded after a failure" : "the level-passed panel was not shown") +
-                                " within " + seconds(timeLimit_));
+            const char* missed = line_ == LevelCatalogue::Line::Lose ? "the level was not reloaded after a failure"
+                                                                     : "the level-passed panel was not shown";
+            stop(kTimedOut, std::string("walkthrough: ") + missed + " within " + seconds(timeLimit_));
         }
     } else if (phase_ == Phase::Scripting && script_.finished()) {
         phase_ = Phase::Done;

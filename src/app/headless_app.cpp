@@ -53,7 +53,7 @@ int runHeadless(const AppOptions& options) {
     platform::SimulatedAdNetwork ads(options.noAds);
     services->setAds(&ads);
     platform::HeadlessHost host(services->platform());
-    host.scene().setRandomSeed(options.seed.value_or(kFixedSeed));
+    if (options.seed) host.scene().setRandomSeed(*options.seed);  // else the scene's fixed seed: runs repeat
     // Scripts and walkthroughs are checked before the game boots.
     Autopilot pilot(host.scene(), options);
     if (!pilot.load(services->resources(), &error)) {

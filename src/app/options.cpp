@@ -81,7 +81,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             const std::string* v = value();
             uint64_t seed = 0;
             if (!v) return refuse("--seed needs a number");
-            if (!parseSeed(*v, &seed)) return refuse("--seed needs a whole number from 0 to 2^64 - 1, not '" + *v + "'");
+            if (!parseSeed(*v, &seed))
+                return refuse("--seed needs a whole number from 0 to 2^64 - 1, not '" + *v + "'");
             o.seed = seed;
         } else if (arg == "--date") {
             const std::string* v = value();

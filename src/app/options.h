@@ -10,10 +10,6 @@
 #include "core/data.h"
 #include "engine/platform.h"
 
-// Runs that must repeat (headless, screenshots, tests) draw from this seed
-// unless --seed names another; the window draws a fresh one.
-inline constexpr uint64_t kFixedSeed = 1;
-
 struct PlayTarget {
     LevelType world = LevelType::Sara;
     int level = 1;
@@ -31,7 +27,7 @@ struct AppOptions {
     std::optional<PlayTarget> play;
     bool autoplay = false;
     bool autoplayLose = false;    // --autoplay lose: play each level's losing line
-    std::optional<uint64_t> seed;            // the scene's random seed
+    std::optional<uint64_t> seed;            // else the scene's fixed seed; a fresh one in a window
     std::optional<engine::LocalDate> today;  // --date: the local date the game sees
     bool help = false;
 

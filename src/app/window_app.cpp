@@ -49,9 +49,10 @@ struct GameRun {
     // 0 when booted, with the --play level started, else the exit code,
     // after one line on stderr. With devices, sound and rumble are opened
     // before the music starts. The scene boots at the screen's size, so
-    // screens that follow its aspect see it from their creation.
+    // screens that follow its aspect see it from their creation. Without a
+    // seed the scene keeps its fixed one.
     int open(const AppOptions& options, std::function<double()> clock, bool devices, engine::Vec2 screen,
-             uint64_t seed) {
+             std::optional<uint64_t> seed) {
         platform::HostServices::Config config;
         config.storePath = options.storePath;
         config.today = options.today;
@@ -75,7 +76,7 @@ struct GameRun {
         p.haptics = haptics.get();
         host = std::make_unique<platform::HeadlessHost>(p);
         host->scene().setScreenSize(screen);
-        host->scene().setRandomSeed(seed);
+        if (seed) host->scene().setRandomSeed(*seed);
         pilot = std::make_unique<Autopilot>(host->scene(), options);
         if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
         if (!host->boot(&error)) return refuse(error);
@@ -171,7 +172,7 @@ int runScreenshot(const AppOptions& options) {
     // Pulses are timed on the host's fixed clock, so the picture repeats.
     engine::Scene* scene = nullptr;
     if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; }, false,
-                            engine::Scene::kCanvas, options.seed.value_or(kFixedSeed)))
+                            engine::Scene::kCanvas, options.seed))
         return code;
     scene = &run.scene();
     run.pilot->playThrough([&] { run.host->frame(); });
@@ -243,8 +244,8 @@ int runWindow(const AppOptions& options) {
             }
         }
         if (!running) break;
-        if (std::string now = titleFor(input); now != title) {
-            title = now;
+        if (std::string wanted = titleFor(input); wanted != title) {
+            title = wanted;
             SDL_SetWindowTitle(win.window, title.c_str());
         }
 

@@ -188,18 +188,26 @@ TEST_F(AppTest, PlayThenScriptPlaysTheScriptInTheStartedLevel) {
 
     Outcome failed = run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--script", missing, "--dump"});
     EXPECT_EQ(failed.code, 3);
-    EXPECT_NE(failed.err.find("rescue-tales: script " + missing + R"(: step 2 {"tap":"level/boat/Oar"}: no node "level/boat/Oar")"),
-              std::string::npos)
-        << failed.err;
+    EXPECT_EQ(lines(failed.err).back(),
+              "rescue-tales: script " + missing + R"(: step 2 {"tap":"level/boat/Oar"}: no node "level/boat/Oar")");
     EXPECT_EQ(nlohmann::json::parse(failed.out)["screen"], "GameUI");
 
     std::string picture = dir.file("won.png");
-    Outcome shot = run({"--screenshot", picture, "--store", ":memory:", "--play", "Sara:1", "--script", wins, "--frames", "0"});
+    Outcome shot =
+        run({"--screenshot", picture, "--store", ":memory:", "--play", "Sara:1", "--script", wins, "--frames", "0"});
     EXPECT_EQ(shot.code, 0) << shot.err;
     EXPECT_TRUE(std::filesystem::exists(picture));
-    Outcome shotFailed = run({"--screenshot", dir.file("no.png"), "--store", ":memory:", "--play", "Sara:1", "--script", missing});
+    Outcome shotFailed =
+        run({"--screenshot", dir.file("no.png"), "--store", ":memory:", "--play", "Sara:1", "--script", missing});
     EXPECT_EQ(shotFailed.code, 3) << shotFailed.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("no.png")));
+
+    // After a walkthrough's outcome the script goes on from there.
+    std::string next = dir.write("next.json", R"([{"tap": "Main/UIManager/NextUI/GamePassPanel/NextBtn"}])");
+    Outcome onwards =
+        run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--autoplay", "--script", next, "--dump"});
+    ASSERT_EQ(onwards.code, 0) << onwards.err;
+    EXPECT_EQ(nlohmann::json::parse(onwards.out)["level"], 2);
 
     // A level that is not built never starts, so its script cannot play.
     Outcome unbuilt = run({"--headless", "--store", ":memory:", "--play", "Sara:3", "--script", wins});
@@ -208,8 +216,9 @@ TEST_F(AppTest, PlayThenScriptPlaysTheScriptInTheStartedLevel) {
 }
 
 TEST_F(AppTest, SeedAndDateMakeTwoRunsOfAScriptAlike) {
-    std::string script = dir.write("script.json", R"({"steps": [{"tap": "Main/UIManager/StartUI/Carousel/Viewport/Content/DesertIsland"},
-                                                                {"wait": 0.5}, {"tap": "level/weathercockBtn"}, {"wait": 0.5}]})");
+    std::string script = dir.write("script.json", R"({"steps": [
+        {"tap": "Main/UIManager/StartUI/Carousel/Viewport/Content/DesertIsland"}, {"wait": 0.5},
+        {"tap": "level/weathercockBtn"}, {"wait": 0.5}]})");
     auto dumpOf = [&](const std::vector<std::string>& extra) {
         std::vector<std::string> args{"--headless", "--store", ":memory:", "--script", script, "--dump"};
         args.insert(args.end(), extra.begin(), extra.end());

@@ -88,7 +88,9 @@ TEST(WindowScreen, TheCarouselFollowsTheWindowsAspectAcrossResizes) {
     h.stepSeconds(0.5f);  // the first centring is over
     h.node(carousel)->behaviour<ScrollCenterOnItem>()->CenterOnItem(h.node(row + "/Underground"));
     h.stepSeconds(0.5f);
-    auto offCentre = [&] { return h.node(row + "/Underground")->worldPosition().x - h.node(carousel)->worldPosition().x; };
+    auto offCentre = [&] {
+        return h.node(row + "/Underground")->worldPosition().x - h.node(carousel)->worldPosition().x;
+    };
     ASSERT_NEAR(offCentre(), 0, 0.5f);
 
     struct Resize {
@@ -100,7 +102,7 @@ TEST(WindowScreen, TheCarouselFollowsTheWindowsAspectAcrossResizes) {
         h.step();
         EXPECT_EQ(grid->paddingLeft, r.padding) << r.window.x << "x" << r.window.y;
         h.stepSeconds(0.5f);
-        EXPECT_NEAR(offCentre(), 0, 0.5f) << "the middle card stays in the middle at " << r.window.x << "x" << r.window.y;
+        EXPECT_NEAR(offCentre(), 0, 0.5f) << "the middle card stays there at " << r.window.x << "x" << r.window.y;
     }
     EXPECT_EQ(grid->cellSize, (Vec2{1240, 760})) << "the template's cells are back";
 }

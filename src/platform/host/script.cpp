@@ -161,9 +161,10 @@ int count(const json& step, const char* key, int fallback, int min, int max) {
 
 // Key names as the engine has them: lower case ("k", "space", "left").
 std::string keyName(const json& v) {
-    if (!v.is_string() || v.get<std::string>().empty()) bad("\"key\" must be a key name, e.g. \"k\", \"space\" or \"Left\"");
+    if (!v.is_string() || v.get<std::string>().empty())
+        bad("\"key\" must be a key name, e.g. \"k\", \"space\" or \"Left\"");
     std::string name = v.get<std::string>();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 
@@ -346,8 +347,8 @@ void ScriptPlayer::skipIdleSteps() {
 
 void ScriptPlayer::fail(const std::string& why) {
     const Step& s = steps_[index_];
-    std::string which = s.times > 1 ? "tap " + std::to_string(repeat_ + 1) + " of " + std::to_string(s.times) + ": " : "";
-    failure_ = "step " + std::to_string(index_ + 1) + " " + s.text + ": " + which + why;
+    std::string tap = s.times > 1 ? "tap " + std::to_string(repeat_ + 1) + " of " + std::to_string(s.times) + ": " : "";
+    failure_ = "step " + std::to_string(index_ + 1) + " " + s.text + ": " + tap + why;
 }
 
 engine::Node* ScriptPlayer::resolve(const std::string& path, std::string* why) {
@@ -407,7 +408,8 @@ bool ScriptPlayer::plan(const Step& s) {
     // Moves a finger from a to b over the step's seconds, a frame a move.
     auto glide = [&](Vec2 a, Vec2 b, int finger) {
         int n = framesFor(s.seconds);
-        for (int k = 1; k <= n; ++k) plan_.push_back({at(Action::Move, a + (b - a) * (static_cast<float>(k) / n), finger)});
+        for (int k = 1; k <= n; ++k)
+            plan_.push_back({at(Action::Move, a + (b - a) * (static_cast<float>(k) / n), finger)});
     };
     // Press at a, move to b over the step's seconds, release at b.
     auto stroke = [&](Vec2 a, Vec2 b) {

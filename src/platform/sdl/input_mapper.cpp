@@ -68,8 +68,12 @@ int InputMapper::fingerId(SDL_FingerID finger) {
 }
 
 int InputMapper::freeFingerId() const {
+    auto taken = [this](int id) {
+        auto holds = [&](const auto& finger) { return finger.second == id; };
+        return id == pin_ || std::any_of(fingers_.begin(), fingers_.end(), holds);
+    };
     int id = 1;  // the lowest id no finger holds
-    while (id == pin_ || std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+    while (taken(id)) ++id;
     return id;
 }
 
