@@ -1,48 +1,38 @@
 #include "app/headless_app.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
-#include "app/walkthrough.h"
+#include "app/autopilot.h"
 #include "core/game_report.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
-#include "platform/host/script.h"
 
 namespace {
 
-void printDump(engine::KeyValueStore& store) {
-    GameReport r = reportGame();
-    nlohmann::json dump{{"state", r.state}, {"screen", r.screen}, {"world", r.world},
-                        {"level", r.level}, {"coins", r.coins}, {"store", nlohmann::json::object()}};
-    for (auto& [key, value] : store.all()) dump["store"][key] = value;
-    std::cout << dump.dump() << std::endl;
+std::string isoDate(engine::LocalDate d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
 }
 
-// --play: the level starts as the level-select grid would start it; with
-// --autoplay its walkthrough plays until it is won (or lost and reloaded).
-int playLevel(platform::HeadlessHost& host, Walkthrough& walk, const AppOptions& options) {
-    walk.start();
-    if (!options.autoplay) {
-        host.run(options.framesOr(kHeadlessFrames));
-        return 0;
-    }
-    for (;;) {
-        walk.beforeFrame();
-        host.frame();
-        switch (walk.afterFrame()) {
-            case Walkthrough::Outcome::Running: continue;
-            case Walkthrough::Outcome::Done: return Walkthrough::kDone;
-            case Walkthrough::Outcome::StepFailed:
-                std::cerr << "rescue-tales: walkthrough: " << walk.failure() << "\n";
-                return Walkthrough::kStepFailed;
-            case Walkthrough::Outcome::TimedOut:
-                std::cerr << "rescue-tales: walkthrough: " << walk.failure() << "\n";
-                return Walkthrough::kTimedOut;
-        }
-    }
+// What the run ended on, and what it ran with (seed, date), so two runs can
+// be compared as a whole.
+void printDump(engine::Scene& scene, engine::KeyValueStore& store) {
+    GameReport r = reportGame();
+    nlohmann::json dump{{"state", r.state},
+                        {"screen", r.screen},
+                        {"world", r.world},
+                        {"level", r.level},
+                        {"coins", r.coins},
+                        {"seed", scene.randomSeed()},
+                        {"date", isoDate(scene.platform().clock->today())},
+                        {"store", nlohmann::json::object()}};
+    for (auto& [key, value] : store.all()) dump["store"][key] = value;
+    std::cout << dump.dump() << std::endl;
 }
 
 }  // namespace
@@ -50,45 +40,35 @@ int playLevel(platform::HeadlessHost& host, Walkthrough& walk, const AppOptions&
 int runHeadless(const AppOptions& options) {
     platform::HostServices::Config config;
     config.storePath = options.storePath;
+    config.today = options.today;
     // With --dump, stdout carries only the JSON object.
     if (options.dump) config.info = &std::cerr;
     std::string error;
     auto services = platform::HostServices::open(config, &error);
     if (!services) {
         std::cerr << "rescue-tales: " << error << "\n";
-        return options.storePath.empty() ? 1 : 2;
+        return options.storePath.empty() ? Autopilot::kCannotRun : Autopilot::kBadOption;
     }
     // The network outlives the scene that holds its overlays.
     platform::SimulatedAdNetwork ads(options.noAds);
     services->setAds(&ads);
     platform::HeadlessHost host(services->platform());
-    platform::ScriptPlayer script(host.scene());
-    if (!options.scriptFile.empty() && !script.load(options.scriptFile, &error)) {
+    if (options.seed) host.scene().setRandomSeed(*options.seed);  // else the scene's fixed seed: runs repeat
+    // Scripts and walkthroughs are checked before the game boots.
+    Autopilot pilot(host.scene(), options);
+    if (!pilot.load(services->resources(), &error)) {
         std::cerr << "rescue-tales: " << error << "\n";
-        return 2;
-    }
-    // A walkthrough is checked before the game boots.
-    Walkthrough walk(host.scene(), options.play.value_or(PlayTarget{}));
-    if (int code = 0; options.autoplay && !walk.load(options.autoplayLose, &error, &code)) {
-        std::cerr << "rescue-tales: " << error << "\n";
-        return code;
+        return pilot.exitCode();
     }
     if (!host.boot(&error)) {
         std::cerr << "rescue-tales: " << error << "\n";
-        return 1;
+        return Autopilot::kCannotRun;
     }
-    if (options.play) {
-        int code = playLevel(host, walk, options);
-        if (options.dump) printDump(services->store());
-        return code;
-    }
-    int code = 0;
-    if (host.play(script)) {
-        host.run(options.framesOr(kHeadlessFrames));
-    } else {
-        std::cerr << "rescue-tales: script " << options.scriptFile << ": " << script.failure() << "\n";
-        code = 3;
-    }
-    if (options.dump) printDump(services->store());
-    return code;
+    pilot.start();
+    pilot.playThrough([&] { host.frame(); });
+    if (pilot.failed()) std::cerr << "rescue-tales: " << pilot.failure() << "\n";
+    // A walkthrough ends the run at its outcome unless --frames asks for more.
+    else host.run(options.framesOr(options.autoplay ? 0 : kHeadlessFrames));
+    if (options.dump) printDump(host.scene(), services->store());
+    return pilot.exitCode();
 }

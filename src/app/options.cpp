@@ -2,9 +2,10 @@
 
 #include <charconv>
 
-namespace {
+#include "levels/level_catalogue.h"
+#include "platform/host/fixed_date_clock.h"
 
-const char* const kWorlds[] = {"Sara", "Underground", "UnderSea"};
+namespace {
 
 bool parseCount(const std::string& text, int min, int* out) {
     int value = 0;
@@ -14,18 +15,23 @@ bool parseCount(const std::string& text, int min, int* out) {
     return true;
 }
 
+bool parseSeed(const std::string& text, uint64_t* out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc{} && end == text.data() + text.size();
+}
+
 bool parsePlay(const std::string& text, PlayTarget* out) {
     size_t colon = text.find(':');
     if (colon == std::string::npos) return false;
-    std::string world = text.substr(0, colon);
-    bool known = false;
-    for (const char* w : kWorlds) known = known || world == w;
-    if (!known) return false;
-    out->world = world;
+    auto world = LevelCatalogue::worldNamed(std::string_view(text).substr(0, colon));
+    if (!world) return false;
+    out->world = *world;
     return parseCount(text.substr(colon + 1), 1, &out->level);
 }
 
 }  // namespace
+
+std::string PlayTarget::name() const { return LevelTypeName(world) + ":" + std::to_string(level); }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::string* error) {
     AppOptions o;
@@ -71,6 +77,18 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             PlayTarget t;
             if (!v || !parsePlay(*v, &t)) return refuse("--play needs WORLD:LEVEL, e.g. Sara:3 (worlds: Sara, Underground, UnderSea)");
             o.play = t;
+        } else if (arg == "--seed") {
+            const std::string* v = value();
+            uint64_t seed = 0;
+            if (!v) return refuse("--seed needs a number");
+            if (!parseSeed(*v, &seed))
+                return refuse("--seed needs a whole number from 0 to 2^64 - 1, not '" + *v + "'");
+            o.seed = seed;
+        } else if (arg == "--date") {
+            const std::string* v = value();
+            if (!v) return refuse("--date needs a date YYYY-MM-DD");
+            o.today = platform::parseIsoDate(*v);
+            if (!o.today) return refuse("--date needs a real date YYYY-MM-DD, not '" + *v + "'");
         } else if (arg == "--autoplay") {
             o.autoplay = true;
             if (i + 1 < args.size() && args[i + 1] == "lose") {
@@ -100,6 +118,10 @@ void printUsage(std::ostream& out) {
            "  --dump                    with --headless: print the game's state as JSON at exit\n"
            "  --no-ads                  no ad overlays\n"
            "  --play WORLD:LEVEL        start at a level (Sara, Underground, UnderSea)\n"
-           "  --autoplay [lose]         play the levels' walkthroughs (winning, or losing lines)\n"
-           "exit codes: 0 done, 1 could not run, 2 bad command line, 3 a script step failed\n";
+           "  --autoplay [lose]         with --play: play its walkthrough (winning, or losing line)\n"
+           "  --seed N                  the game's random seed (fixed unless in a window)\n"
+           "  --date YYYY-MM-DD         the local date the game sees (default: today)\n"
+           "with --play, the script plays once the level has started (after the walkthrough, if any)\n"
+           "exit codes: 0 done, 1 could not run, 2 bad command line, 3 a script step failed,\n"
+           "            4 a walkthrough missed its outcome in time\n";
 }

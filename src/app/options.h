@@ -1,14 +1,19 @@
 #pragma once
 // The program's command line. The game keeps its own settings in the store;
 // these options only choose how the host runs it.
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/data.h"
+#include "engine/platform.h"
+
 struct PlayTarget {
-    std::string world;  // a world's name: Sara, Underground or UnderSea
+    LevelType world = LevelType::Sara;
     int level = 1;
+    std::string name() const;  // as written: "Sara:3"
 };
 
 struct AppOptions {
@@ -22,6 +27,8 @@ struct AppOptions {
     std::optional<PlayTarget> play;
     bool autoplay = false;
     bool autoplayLose = false;    // --autoplay lose: play each level's losing line
+    std::optional<uint64_t> seed;            // else the scene's fixed seed; a fresh one in a window
+    std::optional<engine::LocalDate> today;  // --date: the local date the game sees
     bool help = false;
 
     int framesOr(int fallback) const { return frames.value_or(fallback); }

@@ -7,12 +7,12 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <random>
 
-#include "app/walkthrough.h"
+#include "app/autopilot.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
-#include "platform/host/script.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/audio_out.h"
 #include "platform/sdl/haptics.h"
@@ -28,15 +28,14 @@ constexpr int kScreenshotFrames = 30;
 constexpr float kLongestStep = 0.1f;  // a stall must not teleport tweens
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 
-// Exit codes, as the headless host has them.
-constexpr int kDone = 0, kCannotRun = 1, kBadOption = 2, kScriptFailed = 3;
+constexpr int kDone = Autopilot::kDone, kCannotRun = Autopilot::kCannotRun, kBadOption = Autopilot::kBadOption;
 
 int refuse(const std::string& why, int code = kCannotRun) {
     std::cerr << "rescue-tales: " << why << "\n";
     return code;
 }
 
-// One run of the game: its services, devices, scene and optional script.
+// One run of the game: its services, devices, scene and what plays it.
 // Members are declared in the order they must be built; the scene goes first.
 struct GameRun {
     std::unique_ptr<platform::HostServices> services;
@@ -45,13 +44,18 @@ struct GameRun {
     platform::sdl::MixerAudio audio;
     std::unique_ptr<platform::sdl::DesktopHaptics> haptics;
     std::unique_ptr<platform::HeadlessHost> host;
-    std::unique_ptr<platform::ScriptPlayer> script;
+    std::unique_ptr<Autopilot> pilot;
 
-    // 0 when ready, else the exit code, after one line on stderr. With
-    // devices, sound and rumble are opened before the music starts.
-    int open(const AppOptions& options, std::function<double()> clock, bool devices) {
+    // 0 when booted, with the --play level started, else the exit code,
+    // after one line on stderr. With devices, sound and rumble are opened
+    // before the music starts. The scene boots at the screen's size, so
+    // screens that follow its aspect see it from their creation. Without a
+    // seed the scene keeps its fixed one.
+    int open(const AppOptions& options, std::function<double()> clock, bool devices, engine::Vec2 screen,
+             std::optional<uint64_t> seed) {
         platform::HostServices::Config config;
         config.storePath = options.storePath;
+        config.today = options.today;
         std::string error;
         services = platform::HostServices::open(config, &error);
         if (!services) return refuse(error, options.storePath.empty() ? kCannotRun : kBadOption);
@@ -71,9 +75,12 @@ struct GameRun {
         p.audio = &audio;
         p.haptics = haptics.get();
         host = std::make_unique<platform::HeadlessHost>(p);
+        host->scene().setScreenSize(screen);
+        if (seed) host->scene().setRandomSeed(*seed);
+        pilot = std::make_unique<Autopilot>(host->scene(), options);
+        if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
         if (!host->boot(&error)) return refuse(error);
-        script = std::make_unique<platform::ScriptPlayer>(host->scene());
-        if (!options.scriptFile.empty() && !script->load(options.scriptFile, &error)) return refuse(error, kBadOption);
+        pilot->start();
         return kDone;
     }
     engine::Scene& scene() { return host->scene(); }
@@ -138,43 +145,24 @@ std::string noDisplay(const std::string& why) {
            "or rescue-tales --screenshot FILE";
 }
 
-// Plays the script, if any, a step per frame; a failed step ends the script
-// but not the game.
-void scriptStep(GameRun& run, bool& scripting) {
-    if (!scripting) return;
-    if (run.script->finished()) {
-        if (run.script->failed()) run.services->log().error("script: " + run.script->failure());
-        scripting = false;
-        return;
-    }
-    run.script->beforeFrame();
+// A seed no run had before: the window plays a fresh game each time.
+uint64_t freshSeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-// --play starts the level as the level-select grid would; --autoplay then
-// plays its walkthrough. Null without --play; on a bad walkthrough *code is
-// the exit code.
-std::unique_ptr<Walkthrough> startPlay(GameRun& run, const AppOptions& options, int* code) {
-    *code = kDone;
-    if (!options.play) return nullptr;
-    auto walk = std::make_unique<Walkthrough>(run.scene(), *options.play);
-    std::string error;
-    if (options.autoplay && !walk->load(options.autoplayLose, &error, code)) {
-        refuse(error, *code);
-        return nullptr;
-    }
-    walk->start();
-    return walk;
+// The title says what the host holds that the game's picture does not show.
+std::string titleFor(const InputMapper& input) {
+    if (input.paused()) return "Rescue Tales (paused: P resumes)";
+    if (input.pinnedAt()) return "Rescue Tales (a finger is pinned: right-click lifts it)";
+    return "Rescue Tales";
 }
 
-// One frame of the walkthrough around the scene's frame; false once it ended.
-bool walkStep(GameRun& run, Walkthrough& walk, const std::function<void()>& frame) {
-    walk.beforeFrame();
-    frame();
-    switch (walk.afterFrame()) {
-        case Walkthrough::Outcome::Running: return true;
-        case Walkthrough::Outcome::Done: run.services->log().info("walkthrough done"); return false;
-        default: run.services->log().error("walkthrough: " + walk.failure()); return false;
-    }
+// A steady ring where the right button pinned a finger.
+std::vector<platform::sdl::PulseRings::Ring> pinRing(const InputMapper& input, const engine::Scene& scene) {
+    auto at = input.pinnedAt();
+    if (!at) return {};
+    return {{scene.screenToWorld(*at), 46, 10, 0.85f}};
 }
 
 }  // namespace
@@ -183,16 +171,14 @@ int runScreenshot(const AppOptions& options) {
     GameRun run;
     // Pulses are timed on the host's fixed clock, so the picture repeats.
     engine::Scene* scene = nullptr;
-    if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; }, false)) return code;
+    if (int code = run.open(options, [&scene] { return scene ? scene->unscaledTime() : 0.0; }, false,
+                            engine::Scene::kCanvas, options.seed))
+        return code;
     scene = &run.scene();
-    int code = kDone;
-    auto walk = startPlay(run, options, &code);
-    if (code != kDone) return code;
-    if (walk && options.autoplay)
-        while (walkStep(run, *walk, [&] { run.host->frame(); })) {
-        }
-    if (!run.host->play(*run.script)) return refuse("script " + options.scriptFile + ": " + run.script->failure(), kScriptFailed);
-    run.host->run(options.framesOr(kScreenshotFrames));
+    run.pilot->playThrough([&] { run.host->frame(); });
+    if (run.pilot->failed()) return refuse(run.pilot->failure(), run.pilot->exitCode());
+    // A walkthrough's outcome is pictured as it is reached unless --frames asks for more.
+    run.host->run(options.framesOr(options.autoplay ? 0 : kScreenshotFrames));
     std::string error;
     if (!writeCanvas(run, run.haptics->rings().at(scene->unscaledTime()), options.screenshotFile, &error)) return refuse(error);
     std::cout << "Screenshot written: " << options.screenshotFile << " (1080 x 1920)" << std::endl;
@@ -226,17 +212,16 @@ int runWindow(const AppOptions& options) {
     if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
 
     GameRun run;
-    if (int code = run.open(options, seconds, true)) return code;
+    uint64_t seed = options.seed.value_or(freshSeed());
+    if (int code = run.open(options, seconds, true, win.metrics().pixels, seed)) return code;
+    run.services->log().info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
+                             " plays with the same chances)");
 
     engine::Scene& scene = run.scene();
-    int playCode = kDone;
-    auto walk = startPlay(run, options, &playCode);
-    if (playCode != kDone) return playCode;
-    bool walking = walk && options.autoplay;
     platform::sdl::Renderer renderer(win.renderer, run.art.sprites, run.art.fonts);
     InputMapper input;
-    bool scripting = !options.scriptFile.empty();
     bool paused = false;
+    std::string title = titleFor(input);
     double last = seconds();
     for (bool running = true; running;) {
         const double frameStart = seconds();
@@ -248,7 +233,6 @@ int runWindow(const AppOptions& options) {
             case InputMapper::Command::TogglePause:
                 paused = !paused;
                 input.setPaused(paused, scene);
-                SDL_SetWindowTitle(win.window, paused ? "Rescue Tales (paused: P resumes)" : "Rescue Tales");
                 break;
             case InputMapper::Command::Screenshot: {
                 std::string file = screenshotPath(run.services->system().dataFolder()), error;
@@ -260,18 +244,27 @@ int runWindow(const AppOptions& options) {
             }
         }
         if (!running) break;
+        if (std::string wanted = titleFor(input); wanted != title) {
+            title = wanted;
+            SDL_SetWindowTitle(win.window, title.c_str());
+        }
 
         double now = seconds();
         float step = static_cast<float>(std::min<double>(now - last, kLongestStep));
         last = now;
         if (!paused) {
-            scriptStep(run, scripting);
-            if (walking) walking = walkStep(run, *walk, [&] { scene.frame(step); });
-            else scene.frame(step);
+            // What the autopilot plays ends, but the game goes on.
+            bool playing = run.pilot->running();
+            run.pilot->frame([&] { scene.frame(step); });
+            if (playing && !run.pilot->running()) {
+                if (run.pilot->failed()) run.services->log().error(run.pilot->summary());
+                else run.services->log().info(run.pilot->summary());
+            }
         }
         platform::sdl::Letterbox box = platform::sdl::letterboxFor(metrics.pixels);
         renderer.paint(scene.drawList(), box);
         renderer.paintRings(run.haptics->rings().at(now), box);
+        renderer.paintRings(pinRing(input, scene), box);
         SDL_RenderPresent(win.renderer);
 
         // Vsync paces most displays; this covers the rest and lower targets.

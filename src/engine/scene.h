@@ -71,6 +71,7 @@ public:
 
     // Game code's random numbers; every boot restarts them from the seed.
     Random& random() { return random_; }
+    uint64_t randomSeed() const { return randomSeed_; }
     void setRandomSeed(uint64_t seed) { randomSeed_ = seed; }
 
     Input& input() { return input_; }

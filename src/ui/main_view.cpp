@@ -9,6 +9,15 @@
 
 ENGINE_REGISTER(MainView);
 
+namespace {
+
+bool tabletAspect(engine::Vec2 screen) {
+    float r = screen.y / screen.x;
+    return r > 1.3f && r < 1.4f;
+}
+
+}  // namespace
+
 void MainView::describe(engine::TypeBuilder<MainView>& t) { t.field("onItem", &MainView::onItem); }
 
 void MainView::onCreated() {
@@ -20,10 +29,20 @@ void MainView::onCreated() {
     if (Data::GetCurType() == LevelType::None) Data::SetCurType(LevelType::Sara);
 
     if (!group) return;
-    engine::Vec2 screen = node().scene().screenSize();
-    float r = screen.y / screen.x;
-    if (r > 1.3f && r < 1.4f) InitGrid();
-    else group->paddingLeft = -80;
+    templateCell = group->cellSize;
+    templateSpacing = group->spacing;
+    FitToScreen();
+}
+
+void MainView::FitToScreen() {
+    fittedTo = node().scene().screenSize();
+    if (tabletAspect(fittedTo)) {
+        InitGrid();
+    } else {
+        group->paddingLeft = -80;
+        group->cellSize = templateCell;
+        group->spacing = templateSpacing;
+    }
 }
 
 void MainView::InitGrid() {
@@ -50,6 +69,15 @@ void MainView::onEnabled() {
 }
 
 void MainView::onFrame() {
+    // A window resized across the band: the new layout places the cards
+    // after this frame, then the card that was in the middle glides back.
+    if (engine::Node* card = recentreOn.get(); card && onItem) onItem->CenterOnItem(card);
+    recentreOn.reset();
+    if (group && tabletAspect(node().scene().screenSize()) != tabletAspect(fittedTo)) {
+        recentreOn = GetCenterRItem();
+        FitToScreen();
+    }
+
     const engine::Input& input = node().scene().input();
     if (input.pointerDownThisFrame() && !isDrag) isDrag = true;
     if (input.pointerUpThisFrame() && isDrag) {

@@ -1,7 +1,8 @@
 #pragma once
-// The row of world cards in the carousel: picks the layout for the screen,
-// makes Desert Island the world of a fresh install, and centres the card
-// nearest the middle whenever the finger is lifted.
+// The row of world cards in the carousel: picks the layout for the screen
+// (again when a window is resized across the 4:3 band), makes Desert Island
+// the world of a fresh install, and centres the card nearest the middle
+// whenever the finger is lifted.
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/registry.h"
@@ -22,8 +23,12 @@ protected:
 private:
     engine::Node* GetCenterRItem() const;
     void InitGrid();
+    void FitToScreen();
 
     bool isDrag = false;                   // a press is in progress
     engine::Node* scroll = nullptr;        // the scroll view's node, an ancestor
     engine::GridLayout* group = nullptr;   // the card row's layout, on this node
+    engine::Vec2 fittedTo;                 // the screen size the layout was picked for
+    engine::Vec2 templateCell, templateSpacing;
+    engine::Ref<engine::Node> recentreOn;  // the middle card before a new layout
 };

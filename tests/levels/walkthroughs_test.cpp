@@ -73,7 +73,7 @@ protected:
     };
     Played play(const std::string& script, LevelCatalogue::OutcomeWatch& outcome, float timeLimit) {
         Played p;
-        platform::ScriptPlayer player(h.scene());
+        platform::ScriptPlayer player(h.scene(), LevelCatalogue::levelBeingPlayed);
         std::string why;
         EXPECT_TRUE(player.parse(script, &why)) << why;
         float start = h.scene().unscaledTime();

@@ -65,6 +65,16 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {{"--dump"}, "--dump needs --headless"},
         {{"--headless", "--autoplay", "lose"}, "--autoplay needs --play WORLD:LEVEL"},
         {{"--headless", "--play", "Sara:3", "--autoplay"}, "no walkthrough for Sara:3 (walkthroughs/Sara/3.json)"},
+        {{"--headless", "--seed"}, "--seed needs a number"},
+        {{"--headless", "--seed", "-1"}, "--seed needs a whole number from 0 to 2^64 - 1, not '-1'"},
+        {{"--headless", "--seed", "18446744073709551616"},
+         "--seed needs a whole number from 0 to 2^64 - 1, not '18446744073709551616'"},
+        {{"--headless", "--date"}, "--date needs a date YYYY-MM-DD"},
+        {{"--headless", "--date", "2026-02-30"}, "--date needs a real date YYYY-MM-DD, not '2026-02-30'"},
+        {{"--headless", "--date", "2100-02-29"}, "--date needs a real date YYYY-MM-DD, not '2100-02-29'"},
+        {{"--headless", "--date", "2026-13-01"}, "--date needs a real date YYYY-MM-DD, not '2026-13-01'"},
+        {{"--headless", "--date", "2026-1-05"}, "--date needs a real date YYYY-MM-DD, not '2026-1-05'"},
+        {{"--screenshot", "a.png", "--date", "today"}, "--date needs a real date YYYY-MM-DD, not 'today'"},
     };
     for (auto& [args, reason] : cases) {
         Outcome r = run(args);
@@ -163,6 +173,66 @@ TEST_F(AppTest, AutoplayWinsAndLosesEveryBuiltLevel) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, c.code) << c.level << " " << c.line << ": " << r.err;
     }
+}
+
+// With --play the script starts once the level has started, in every mode
+// that plays one.
+TEST_F(AppTest, PlayThenScriptPlaysTheScriptInTheStartedLevel) {
+    std::string wins = dir.write("wins.json", R"({"steps": [{"tap": "level/weathercockBtn"}, {"tap": "level/boat/Sail"},
+                                                            {"wait": 4}]})");
+    std::string missing = dir.write("missing.json", R"([{"tap": "level/weathercockBtn"}, {"tap": "level/boat/Oar"}])");
+
+    Outcome won = run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--script", wins, "--dump"});
+    ASSERT_EQ(won.code, 0) << won.err;
+    EXPECT_EQ(nlohmann::json::parse(won.out)["screen"], "NextUI");
+
+    Outcome failed = run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--script", missing, "--dump"});
+    EXPECT_EQ(failed.code, 3);
+    EXPECT_EQ(lines(failed.err).back(),
+              "rescue-tales: script " + missing + R"(: step 2 {"tap":"level/boat/Oar"}: no node "level/boat/Oar")");
+    EXPECT_EQ(nlohmann::json::parse(failed.out)["screen"], "GameUI");
+
+    std::string picture = dir.file("won.png");
+    Outcome shot =
+        run({"--screenshot", picture, "--store", ":memory:", "--play", "Sara:1", "--script", wins, "--frames", "0"});
+    EXPECT_EQ(shot.code, 0) << shot.err;
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    Outcome shotFailed =
+        run({"--screenshot", dir.file("no.png"), "--store", ":memory:", "--play", "Sara:1", "--script", missing});
+    EXPECT_EQ(shotFailed.code, 3) << shotFailed.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no.png")));
+
+    // After a walkthrough's outcome the script goes on from there.
+    std::string next = dir.write("next.json", R"([{"tap": "Main/UIManager/NextUI/GamePassPanel/NextBtn"}])");
+    Outcome onwards =
+        run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--autoplay", "--script", next, "--dump"});
+    ASSERT_EQ(onwards.code, 0) << onwards.err;
+    EXPECT_EQ(nlohmann::json::parse(onwards.out)["level"], 2);
+
+    // A level that is not built never starts, so its script cannot play.
+    Outcome unbuilt = run({"--headless", "--store", ":memory:", "--play", "Sara:3", "--script", wins});
+    EXPECT_EQ(unbuilt.code, 1);
+    EXPECT_EQ(lines(unbuilt.err).back(), "rescue-tales: Sara:3 did not start within 5 s");
+}
+
+TEST_F(AppTest, SeedAndDateMakeTwoRunsOfAScriptAlike) {
+    std::string script = dir.write("script.json", R"({"steps": [
+        {"tap": "Main/UIManager/StartUI/Carousel/Viewport/Content/DesertIsland"}, {"wait": 0.5},
+        {"tap": "level/weathercockBtn"}, {"wait": 0.5}]})");
+    auto dumpOf = [&](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--headless", "--store", ":memory:", "--script", script, "--dump"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::json::parse(r.out, nullptr, false);
+    };
+    nlohmann::json first = dumpOf({"--seed", "42", "--date", "2024-02-29"});
+    nlohmann::json second = dumpOf({"--date", "2024-02-29", "--seed", "42"});
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first["seed"], 42);
+    EXPECT_EQ(first["date"], "2024-02-29");
+    EXPECT_EQ(first["screen"], "GameUI") << "the card's tap started the level the script played in";
+    EXPECT_EQ(dumpOf({})["seed"], 1) << "headless runs repeat unless told otherwise";
 }
 
 TEST_F(AppTest, PlayStartsTheLevelAsTheGridWould) {

@@ -18,9 +18,20 @@ using engine::Node;
 using engine::SwipeDirection;
 using engine::Vec2;
 
-struct FocusProbe : engine::Behaviour {
-    std::vector<bool> seen;
-    void onFocus(bool focused) override { seen.push_back(focused); }
+// What the game sees: focus reports, and each frame's keys, tilt and touches.
+struct Probe : engine::Behaviour {
+    struct Seen {
+        bool k = false;
+        engine::Vec3 tilt;
+        int touches = 0;
+    };
+    std::vector<bool> focus;
+    std::vector<Seen> frames;
+    void onFocus(bool focused) override { focus.push_back(focused); }
+    void onFrame() override {
+        const engine::Input& in = node().scene().input();
+        frames.push_back({in.keyPressed("k"), in.acceleration(), in.touchCount()});
+    }
 };
 
 // A small scene of touch targets, one per gesture kind.
@@ -51,10 +62,12 @@ protected:
         target(root, "Cover", {300, 600}, {300, 300});  // a later sibling: drawn on top
         target(root, "Ghost", {-300, 600}, {200, 200}).image()->touchTarget = false;
 
-        Node& level = root.createChild("readLevel").createChild("level7");
+        // Whatever holds the level: the player's owner says where "level/" starts.
+        stage = &root.createChild("Stage");
+        Node& level = stage->createChild("level7");
         target(level, "Door", {0, 300}, {200, 200}).addButton().onClick.add(nullptr, [this] { ++doorClicks; });
 
-        probe = &root.addBehaviour<FocusProbe>();
+        probe = &root.addBehaviour<Probe>();
         host.frame();  // behaviours started, layout done
     }
 
@@ -75,9 +88,14 @@ protected:
 
     testing_support::TestPlatform tp;
     platform::HeadlessHost host{tp.platform()};
-    platform::ScriptPlayer player{host.scene()};
+    Node* stage = nullptr;
+    platform::ScriptPlayer player{host.scene(), [this]() -> Node* {
+        for (int i = 0; i < stage->childCount(); ++i)
+            if (!stage->child(i)->markedForDestroy()) return stage->child(i);
+        return nullptr;
+    }};
     Node *panel = nullptr, *handle = nullptr;
-    FocusProbe* probe = nullptr;
+    Probe* probe = nullptr;
     int clicks = 0, doorClicks = 0, dragStarts = 0, dragSteps = 0, dragEnds = 0;
     std::vector<SwipeDirection> swipes;
     float pinched = 0;
@@ -140,7 +158,7 @@ TEST_F(ScriptTest, TiltFocusAndWait) {
     ASSERT_TRUE(play(R"({"steps": [{"tilt": [0.5, -1, 0]}, {"focus": false}, {"wait": 0.5}, {"focus": true}, {"wait": 0}]})"))
         << player.failure();
     EXPECT_EQ(host.scene().input().acceleration(), (engine::Vec3{0.5f, -1, 0}));
-    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
     EXPECT_EQ(host.scene().frameCount() - before, 1 + 1 + 30 + 1);
 }
 
@@ -171,10 +189,74 @@ TEST_F(ScriptTest, StepsThatCannotTakeTheTouchStopTheScript) {
 }
 
 TEST_F(ScriptTest, LevelPathsNeedALevelBeingPlayed) {
-    engine::destroy(host.scene().root().find("readLevel")->child(0));
+    engine::destroy(stage->child(0));
     host.frame();
     EXPECT_FALSE(play(R"([{"tap": "level/Door"}])"));
-    EXPECT_EQ(player.failure(), R"(step 1 {"tap":"level/Door"}: no level is being played (readLevel is empty))");
+    EXPECT_EQ(player.failure(), R"(step 1 {"tap":"level/Door"}: no level is being played)");
+
+    platform::ScriptPlayer withoutLookup(host.scene());
+    ASSERT_TRUE(withoutLookup.parse(R"([{"tap": "level/Door"}])", nullptr));
+    EXPECT_FALSE(host.play(withoutLookup));
+    EXPECT_EQ(withoutLookup.failure(),
+              R"(step 1 {"tap":"level/Door"}: this script player finds no level for "level/" paths)");
+}
+
+TEST_F(ScriptTest, TimesAndEveryRepeatATap) {
+    int before = host.scene().frameCount();
+    ASSERT_TRUE(play(R"([{"tap": "Panel", "times": 4, "every": 0.2}])")) << player.failure();
+    EXPECT_EQ(clicks, 4);
+    EXPECT_EQ(host.scene().frameCount() - before, 3 * 12 + 2) << "presses 12 frames apart, the last one released";
+
+    // Each tap finds its node again, so one that goes away stops the step there.
+    clicks = 0;
+    panel->button()->onClick.add(nullptr, [this] {
+        if (clicks == 2) panel->setActive(false);
+    });
+    EXPECT_FALSE(play(R"([{"tap": "Panel", "times": 4}])"));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(player.failure(), R"(step 1 {"tap":"Panel","times":4}: tap 3 of 4: "Panel" is inactive)");
+}
+
+// One finger holds and drags the handle while the other taps the panel, as
+// a door held open while a button is pressed.
+TEST_F(ScriptTest, AHeldFingerStaysDownWhileTheOtherTaps) {
+    int endsAtTheClick = -1;
+    panel->button()->onClick.add(nullptr, [&] { endsAtTheClick = dragEnds; });
+    ASSERT_TRUE(play(R"([{"hold": "Handle", "to": {"at": [0, -500]}, "seconds": 0.2}, {"tap": "Panel"},
+                          {"wait": 0.1}, {"lift": "Handle"}, {"wait": 0.1}])"))
+        << player.failure();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(endsAtTheClick, 0) << "the drag was still under way";
+    EXPECT_EQ(dragStarts, 1);
+    EXPECT_EQ(dragEnds, 1);
+    EXPECT_NEAR(handle->anchoredPosition().y, -500, 0.5);
+    int most = 0;
+    for (auto& f : probe->frames) most = std::max(most, f.touches);
+    EXPECT_EQ(most, 2);
+    EXPECT_EQ(probe->frames.back().touches, 0);
+
+    // A hold without "to" only presses; a lift lets go where the finger is,
+    // even once its node is gone.
+    ASSERT_TRUE(play(R"([{"hold": {"at": [0, -500]}}, {"hold": "Panel"}, {"lift": {"at": [0, -500]}}, {"wait": 0.05},
+                          {"lift": "Panel"}])"))
+        << player.failure();
+    EXPECT_EQ(clicks, 2) << "the panel's own finger clicks it when it lifts";
+    EXPECT_EQ(dragStarts, 1);
+    EXPECT_EQ(host.scene().input().touchCount(), 0);
+}
+
+TEST_F(ScriptTest, KeysArePressesAndArrowKeysTiltWhileHeld) {
+    ASSERT_TRUE(play(R"([{"key": "K"}, {"wait": 0.05}, {"key": "Left", "seconds": 0.1}, {"wait": 0.05}])"))
+        << player.failure();
+    std::vector<int> pressed, tilted;
+    for (size_t i = 0; i < probe->frames.size(); ++i) {
+        if (probe->frames[i].k) pressed.push_back(static_cast<int>(i));
+        if (probe->frames[i].tilt == engine::Vec3{-1, 0, 0}) tilted.push_back(static_cast<int>(i));
+    }
+    const int first = static_cast<int>(probe->frames.size()) - (1 + 3 + 6 + 1 + 3);
+    EXPECT_EQ(pressed, std::vector<int>{first}) << "\"K\" is the key \"k\", pressed for one frame";
+    EXPECT_EQ(tilted, (std::vector<int>{first + 4, first + 5, first + 6, first + 7, first + 8, first + 9}));
+    EXPECT_EQ(host.scene().input().acceleration(), (engine::Vec3{0, 0, -1})) << "let go, the device lies flat";
 }
 
 TEST_F(ScriptTest, ATimeLimitStopsAScriptThatRunsLonger) {
@@ -203,6 +285,17 @@ TEST(ScriptParse, BadScriptsAreRefusedWithTheStepAndTheReason) {
         {R"([{"tilt": [0, 1]}])", "\"tilt\" must be [x, y, z] in g"},
         {R"([{"focus": "no"}])", "\"focus\" must be true or false"},
         {R"([{"wait": -2}])", "\"wait\" must lie in"},
+        {R"([{"tap": "A", "times": 0}])", "\"times\" must be a whole number in 1 .. 1000"},
+        {R"([{"tap": "A", "times": 2.5}])", "\"times\" must be a whole number"},
+        {R"([{"tap": "A", "every": 0.5}])", "\"every\" needs \"times\""},
+        {R"([{"tap": "A", "times": 3, "every": 0.01}])", "\"every\" must be at least 2 frames"},
+        {R"([{"lift": "A"}])", "no finger holds \"A\""},
+        {R"([{"hold": "A"}, {"lift": "A"}, {"lift": "A"}])", "step 3 {\"lift\":\"A\"}: no finger holds \"A\""},
+        {R"([{"hold": "A"}, {"hold": "A"}])", "step 2 {\"hold\":\"A\"}: \"A\" is held already"},
+        {R"([{"hold": {"at": [1, 2]}}, {"lift": {"at": [2, 1]}}])", "no finger holds {\"at\":[2,1]}"},
+        {R"([{"hold": "A", "seconds": 1}])", "\"seconds\" needs \"to\""},
+        {R"([{"key": ""}])", "\"key\" must be a key name"},
+        {R"([{"key": 7}])", "\"key\" must be a key name"},
         {R"("tap")", "must be a list of steps"},
     };
     for (auto& [json, reason] : cases) {

@@ -122,12 +122,70 @@ TEST_F(InputMapperTest, HighDpiWindowsReportPixelPositions) {
 }
 
 TEST_F(InputMapperTest, IgnoresOtherButtonsHoverAndMiceMadeFromTouches) {
-    send(mouseMotion(100, 100));                                        // hovering
-    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT));  // not the primary button
+    send(mouseMotion(100, 100));                                         // hovering
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_MIDDLE));  // not a button that touches
     send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // a finger's echo
     frame();
     EXPECT_FALSE(input().pointerDownThisFrame());
     EXPECT_EQ(input().touchCount(), 0);
+}
+
+// One mouse holds a door open with the right button while the left presses
+// its button: the pinned finger drags, stays down, and lifts on the next
+// right press.
+TEST_F(InputMapperTest, TheRightButtonPinsASecondFinger) {
+    engine::Node& door = scene.createNode("Door");
+    door.setAnchoredPosition({0, -400});
+    door.setSize({200, 200});
+    door.addImage();
+    int dragSteps = 0, dragEnds = 0, clicks = 0, endsAtTheClick = -1;
+    door.addDrag().onDrag.add(nullptr, [&](const engine::Value&) { ++dragSteps; });
+    door.drag()->onDragEnd.add(nullptr, [&](const engine::Value&) { ++dragEnds; });
+    engine::Node& button = scene.createNode("Button");
+    button.setAnchoredPosition({0, 400});
+    button.setSize({200, 200});
+    button.addImage();
+    button.addButton().onClick.add(nullptr, [&] {
+        ++clicks;
+        endsAtTheClick = dragEnds;
+    });
+    frame();
+
+    // The door's centre is at window (270, 680), the button's at (270, 280).
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 680, SDL_BUTTON_RIGHT));
+    send(mouseMotion(270, 660));
+    send(mouseMotion(270, 640));
+    frame();
+    send(mouseButton(SDL_MOUSEBUTTONUP, 270, 640, SDL_BUTTON_RIGHT));
+    send(mouseMotion(270, 280));  // the pinned finger stays where it was let go
+    frame();
+    EXPECT_EQ(input().touchCount(), 1);
+    ASSERT_TRUE(mapper.pinnedAt());
+    EXPECT_EQ(*mapper.pinnedAt(), (Vec2{270, 320})) << "screen pixels, y up";
+    EXPECT_GT(dragSteps, 0);
+
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 280));
+    frame();
+    EXPECT_EQ(input().touchCount(), 2);
+    send(mouseButton(SDL_MOUSEBUTTONUP, 270, 280));
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(endsAtTheClick, 0) << "the door was still held";
+
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));  // anywhere: lifts the pin
+    send(mouseButton(SDL_MOUSEBUTTONUP, 10, 10, SDL_BUTTON_RIGHT));
+    frame();
+    EXPECT_EQ(input().touchCount(), 0);
+    EXPECT_EQ(dragEnds, 1);
+    EXPECT_FALSE(mapper.pinnedAt());
+
+    // A pause lets go of a pin as of any finger.
+    send(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT));
+    frame();
+    mapper.setPaused(true, scene);
+    frame();
+    EXPECT_EQ(input().touchCount(), 0);
+    EXPECT_FALSE(mapper.pinnedAt());
 }
 
 TEST_F(InputMapperTest, FingersAreTouchesAndTwoOfThemPinch) {

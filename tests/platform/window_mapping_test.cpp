@@ -3,7 +3,9 @@
 
 #include "engine/scene.h"
 #include "platform/sdl/canvas_mapping.h"
+#include "support/game_harness.h"
 #include "support/test_platform.h"
+#include "ui/scroll_center_on_item.h"
 
 namespace {
 
@@ -70,6 +72,39 @@ TEST(WindowScreen, HighDpiPointsBecomePixels) {
     expectNear(pointsToPixels({100, 200}, {540, 960}, {1080, 1920}), {200, 400});
     expectNear(pointsToPixels({100, 200}, {540, 960}, {540, 960}), {100, 200});
     expectNear(pointsToPixels({100, 200}, {0, 0}, {540, 960}), {100, 200});  // a window not yet sized
+}
+
+// The window reports its pixels as the game's screen, from before the boot
+// and at every resize: the carousel's layout for 4:3 screens follows it.
+TEST(WindowScreen, TheCarouselFollowsTheWindowsAspectAcrossResizes) {
+    const std::string carousel = "Main/UIManager/StartUI/Carousel", row = carousel + "/Viewport/Content";
+    testing_support::GameHarness h;
+    h.scene().setScreenSize({768, 1024});  // a 3:4 portrait window
+    ASSERT_TRUE(h.boot()) << h.error();
+    const engine::GridLayout* grid = h.node(row)->grid();
+    EXPECT_EQ(grid->paddingLeft, 150);
+    EXPECT_EQ(grid->cellSize, (Vec2{600, 656}));
+
+    h.stepSeconds(0.5f);  // the first centring is over
+    h.node(carousel)->behaviour<ScrollCenterOnItem>()->CenterOnItem(h.node(row + "/Underground"));
+    h.stepSeconds(0.5f);
+    auto offCentre = [&] {
+        return h.node(row + "/Underground")->worldPosition().x - h.node(carousel)->worldPosition().x;
+    };
+    ASSERT_NEAR(offCentre(), 0, 0.5f);
+
+    struct Resize {
+        Vec2 window;
+        float padding;
+    };
+    for (const Resize& r : {Resize{{540, 960}, -80}, Resize{{1536, 2048}, 150}, Resize{{1080, 1920}, -80}}) {
+        h.scene().setScreenSize(r.window);
+        h.step();
+        EXPECT_EQ(grid->paddingLeft, r.padding) << r.window.x << "x" << r.window.y;
+        h.stepSeconds(0.5f);
+        EXPECT_NEAR(offCentre(), 0, 0.5f) << "the middle card stays there at " << r.window.x << "x" << r.window.y;
+    }
+    EXPECT_EQ(grid->cellSize, (Vec2{1240, 760})) << "the template's cells are back";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "levels/level_catalogue.h"
 #include "platform/host/folder_resources.h"
 #include "platform/host/script.h"
 
@@ -23,6 +24,7 @@ GameHarness::GameHarness(const std::map<std::string, int32_t>& storeValues) : re
     p.audio = &audio_;
     p.haptics = &haptics_;
     p.system = &system_;
+    p.clock = &clock_;
     p.xml = &xml_;
     p.ads = &ads_;
     scene_ = std::make_unique<engine::Scene>(p);
@@ -50,7 +52,7 @@ bool GameHarness::tap(const std::string& path) {
 }
 
 bool GameHarness::play(const std::string& scriptJson, std::string* failure) {
-    platform::ScriptPlayer script(*scene_);
+    platform::ScriptPlayer script(*scene_, LevelCatalogue::levelBeingPlayed);
     if (!script.parse(scriptJson, failure)) return false;
     while (!script.finished()) {
         script.beforeFrame();

@@ -12,6 +12,7 @@
 #include "engine/scene.h"
 #include "levels/level_catalogue.h"
 #include "platform/ads/scripted_ad_network.h"
+#include "platform/host/fixed_date_clock.h"
 #include "platform/store/memory_store.h"
 #include "platform/xml/pugi_xml.h"
 #include "support/test_platform.h"
@@ -48,6 +49,8 @@ public:
     // Set up before boot().
     platform::MemoryStore& store() { return store_; }
     TestSystem& system() { return system_; }
+    // The device's local date (a fixed day unless a test sets another).
+    platform::FixedDateClock& clock() { return clock_; }
     OverlayResources& resources() { return resources_; }
 
     // Frame 0 of the main scene; false with error() when it cannot load.
@@ -86,6 +89,7 @@ private:
     RecordingAudio audio_;
     RecordingHaptics haptics_;
     TestSystem system_;
+    platform::FixedDateClock clock_{{2025, 6, 15}};
     platform::PugiXmlFactory xml_;
     platform::ScriptedAdNetwork ads_;
     std::unique_ptr<engine::Scene> scene_;

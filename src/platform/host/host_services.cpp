@@ -11,7 +11,9 @@ std::string assetsFolder(const EnvLookup& env) {
 }
 
 HostServices::HostServices(const Config& config)
-    : resources_(assetsFolder(config.env)), log_(*config.info, *config.errors), system_(config.env) {}
+    : resources_(assetsFolder(config.env)), log_(*config.info, *config.errors), system_(config.env) {
+    if (config.today) fixedClock_.emplace(*config.today);
+}
 
 std::unique_ptr<HostServices> HostServices::open(const Config& config, std::string* error) {
     std::unique_ptr<HostServices> services(new HostServices(config));
@@ -33,7 +35,7 @@ engine::Platform HostServices::platform() {
     p.audio = &audio_;
     p.haptics = &haptics_;
     p.log = &log_;
-    p.clock = &clock_;
+    p.clock = fixedClock_ ? static_cast<engine::Clock*>(&*fixedClock_) : &localClock_;
     p.system = &system_;
     p.xml = &xml_;
     p.ads = ads_;

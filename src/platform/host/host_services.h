@@ -1,13 +1,16 @@
 #pragma once
 // The real services of one run of the game on this machine: assets from the
 // assets folder, the progress store, the log, clock, device facts and XML.
+// The clock is the machine's local date, or a date the host fixes.
 // Sound and haptics start as recorders; a windowed host swaps in devices.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform.h"
 #include "platform/host/desktop_system.h"
+#include "platform/host/fixed_date_clock.h"
 #include "platform/host/folder_resources.h"
 #include "platform/host/local_clock.h"
 #include "platform/host/recorders.h"
@@ -27,6 +30,7 @@ class HostServices {
 public:
     struct Config {
         std::string storePath;  // empty: the data folder's progress.sqlite
+        std::optional<engine::LocalDate> today;  // set: every day is this date
         std::ostream* info = &std::cout;
         std::ostream* errors = &std::cerr;
         EnvLookup env = processEnvironment;
@@ -52,7 +56,8 @@ private:
     FolderResources resources_;
     StreamLog log_;
     DesktopSystem system_;
-    LocalClock clock_;
+    LocalClock localClock_;
+    std::optional<FixedDateClock> fixedClock_;
     PugiXmlFactory xml_;
     RecordingAudioOut audio_;
     RecordingHapticOut haptics_;

@@ -1,6 +1,7 @@
 #include "platform/host/script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -27,6 +28,9 @@ namespace {
 constexpr float kFramesPerSecond = 60;
 constexpr float kMaxSeconds = 3600;
 constexpr float kDefaultDragSeconds = 0.5f;
+constexpr float kDefaultTapEvery = 0.2f;
+constexpr int kMinTapEveryFrames = 2;  // a press and its release
+constexpr int kMaxTimes = 1000;
 constexpr float kDefaultSwipeDistance = 200;
 constexpr float kDefaultSwipeSeconds = 0.2f;
 constexpr float kDefaultPinchSeconds = 0.3f;
@@ -34,9 +38,10 @@ constexpr float kMaxDistance = 10000;
 constexpr float kPinchStartDistance = 200;  // pixels between the two fingers
 constexpr float kPinchMinDistance = 40;     // a closing pinch stops this far apart
 constexpr float kTimeTolerance = 1e-4f;
-constexpr int kPrimary = 0, kSecond = 1;
+// The first finger, a pinch's second finger, and the first held finger.
+constexpr int kPrimary = 0, kSecond = 1, kFirstHeld = 2;
 
-enum class Kind { Tap, Press, Move, Release, Drag, Swipe, Pinch, Tilt, Focus, Wait };
+enum class Kind { Tap, Press, Move, Release, Drag, Swipe, Pinch, Hold, Lift, Key, Tilt, Focus, Wait };
 
 struct KindSpec {
     const char* key;
@@ -46,13 +51,16 @@ struct KindSpec {
 
 const std::vector<KindSpec>& kindSpecs() {
     static const std::vector<KindSpec> specs{
-        {"tap", Kind::Tap, {}},
+        {"tap", Kind::Tap, {"times", "every"}},
         {"press", Kind::Press, {}},
         {"move", Kind::Move, {}},
         {"release", Kind::Release, {}},
         {"drag", Kind::Drag, {"to", "seconds"}},
         {"swipe", Kind::Swipe, {"direction", "distance", "seconds"}},
         {"pinch", Kind::Pinch, {"delta", "seconds"}},
+        {"hold", Kind::Hold, {"to", "seconds"}},
+        {"lift", Kind::Lift, {}},
+        {"key", Kind::Key, {"seconds"}},
         {"tilt", Kind::Tilt, {}},
         {"focus", Kind::Focus, {}},
         {"wait", Kind::Wait, {}},
@@ -103,6 +111,8 @@ struct Target {
     std::string path;
     bool isPoint = false;
     Vec2 at;
+    std::string written;  // as the script wrote it; a lift names its hold by this
+    std::string shown() const { return isPoint ? written : quoted(written); }
 };
 
 long waitFrames(float seconds) { return std::lround(seconds * kFramesPerSecond); }
@@ -115,31 +125,52 @@ struct ScriptPlayer::Step {
     Kind kind = Kind::Wait;
     std::string text;  // as written, for messages
     Target from, to;
-    float seconds = 0, distance = 0, delta = 0;
+    bool hasTo = false;
+    float seconds = 0, distance = 0, delta = 0, every = 0;
+    int times = 1;
     Vec2 direction;
     Vec3 tilt;
     bool focus = true;
+    std::string key;
 };
 
 struct ScriptPlayer::Action {
-    enum Type { Down, Move, Up, Tilt, Focus } type;
+    enum Type { Down, Move, Up, Key, ArrowDown, ArrowUp, Tilt, Focus } type;
     int finger = kPrimary;
     Vec2 screen;
     Vec3 tilt;
     bool focus = true;
+    std::string key;
 };
 
 namespace {
 
 Target target(const json& v, const std::string& what) {
-    if (v.is_string() && !v.get<std::string>().empty()) return {v.get<std::string>(), false, {}};
-    if (v.is_object() && v.size() == 1 && v.contains("at")) return {"", true, point(v["at"], quoted("at"))};
+    if (v.is_string() && !v.get<std::string>().empty()) return {v.get<std::string>(), false, {}, v.get<std::string>()};
+    if (v.is_object() && v.size() == 1 && v.contains("at")) return {"", true, point(v["at"], quoted("at")), v.dump()};
     bad(what + " must be a node path or {\"at\": [x, y]}");
+}
+
+int count(const json& step, const char* key, int fallback, int min, int max) {
+    auto it = step.find(key);
+    if (it == step.end()) return fallback;
+    if (!it->is_number_integer() || it->get<int64_t>() < min || it->get<int64_t>() > max)
+        bad(quoted(key) + " must be a whole number in " + std::to_string(min) + " .. " + std::to_string(max));
+    return static_cast<int>(it->get<int64_t>());
+}
+
+// Key names as the engine has them: lower case ("k", "space", "left").
+std::string keyName(const json& v) {
+    if (!v.is_string() || v.get<std::string>().empty())
+        bad("\"key\" must be a key name, e.g. \"k\", \"space\" or \"Left\"");
+    std::string name = v.get<std::string>();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(engine::Scene& scene) : scene_(scene) {}
+ScriptPlayer::ScriptPlayer(engine::Scene& scene, LevelLookup level) : scene_(scene), level_(std::move(level)) {}
 ScriptPlayer::~ScriptPlayer() = default;
 
 size_t ScriptPlayer::stepCount() const { return steps_.size(); }
@@ -183,6 +214,7 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
     }
 
     std::vector<Step> steps;
+    std::set<std::string> held;  // holds not yet lifted, by target as written
     for (size_t i = 0; i < list->size(); ++i) {
         const json& j = (*list)[i];
         Step s;
@@ -195,7 +227,9 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
                     if (desc) bad(std::string("has both ") + quoted(desc->key) + " and " + quoted(k.key));
                     desc = &k;
                 }
-            if (!desc) bad("names no step kind (tap, press, move, release, drag, swipe, pinch, tilt, focus, wait)");
+            if (!desc)
+                bad("names no step kind (tap, press, move, release, drag, swipe, pinch, hold, lift, key, tilt, focus, "
+                    "wait)");
             for (auto& [key, value] : j.items())
                 if (key != desc->key && key != kNoteKey && !desc->options.count(key))
                     bad("unknown key " + quoted(key) + " for " + quoted(desc->key));
@@ -203,6 +237,12 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
             const json& arg = j[desc->key];
             switch (s.kind) {
                 case Kind::Tap:
+                    s.from = target(arg, quoted("tap"));
+                    s.times = count(j, "times", 1, 1, kMaxTimes);
+                    if (j.contains("every") && !j.contains("times")) bad("\"every\" needs \"times\"");
+                    s.every = number(j, "every", kDefaultTapEvery, 0, kMaxSeconds);
+                    if (waitFrames(s.every) < kMinTapEveryFrames) bad("\"every\" must be at least 2 frames (0.034 s)");
+                    break;
                 case Kind::Press:
                 case Kind::Move:
                 case Kind::Release:
@@ -226,6 +266,22 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
                     s.delta = number(j, "delta", std::nullopt, -kMaxDistance, kMaxDistance);
                     s.seconds = number(j, "seconds", kDefaultPinchSeconds, 0, kMaxSeconds);
                     break;
+                case Kind::Hold:
+                    s.from = target(arg, quoted("hold"));
+                    if (!held.insert(s.from.written).second) bad(s.from.shown() + " is held already");
+                    s.hasTo = j.contains("to");
+                    if (s.hasTo) s.to = target(j["to"], quoted("to"));
+                    else if (j.contains("seconds")) bad("\"seconds\" needs \"to\"");
+                    s.seconds = number(j, "seconds", kDefaultDragSeconds, 0, kMaxSeconds);
+                    break;
+                case Kind::Lift:
+                    s.from = target(arg, quoted("lift"));
+                    if (!held.erase(s.from.written)) bad("no finger holds " + s.from.shown());
+                    break;
+                case Kind::Key:
+                    s.key = keyName(arg);
+                    s.seconds = number(j, "seconds", 0.0f, 0, kMaxSeconds);
+                    break;
                 case Kind::Tilt:
                     if (!arg.is_array() || arg.size() != 3 || !arg[0].is_number() || !arg[1].is_number() ||
                         !arg[2].is_number())
@@ -248,6 +304,8 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
     steps_ = std::move(steps);
     timeLimit_ = limit;
     index_ = 0;
+    repeat_ = 0;
+    holds_.clear();
     planned_ = false;
     plan_.clear();
     started_ = false;
@@ -273,11 +331,12 @@ void ScriptPlayer::beforeFrame() {
         planned_ = true;
     }
     inject(plan_[frame_++]);
-    if (frame_ == plan_.size()) {
-        ++index_;
-        planned_ = false;
-        skipIdleSteps();
-    }
+    if (frame_ < plan_.size()) return;
+    planned_ = false;
+    if (++repeat_ < steps_[index_].times) return;
+    repeat_ = 0;
+    ++index_;
+    skipIdleSteps();
 }
 
 void ScriptPlayer::skipIdleSteps() {
@@ -288,7 +347,8 @@ void ScriptPlayer::skipIdleSteps() {
 
 void ScriptPlayer::fail(const std::string& why) {
     const Step& s = steps_[index_];
-    failure_ = "step " + std::to_string(index_ + 1) + " " + s.text + ": " + why;
+    std::string tap = s.times > 1 ? "tap " + std::to_string(repeat_ + 1) + " of " + std::to_string(s.times) + ": " : "";
+    failure_ = "step " + std::to_string(index_ + 1) + " " + s.text + ": " + tap + why;
 }
 
 engine::Node* ScriptPlayer::resolve(const std::string& path, std::string* why) {
@@ -296,23 +356,13 @@ engine::Node* ScriptPlayer::resolve(const std::string& path, std::string* why) {
     engine::Node* base = &scene_.root();
     std::string rest = path;
     if (path.compare(0, kLevelPrefix.size(), kLevelPrefix) == 0) {
-        auto findNamed = [](auto& self, engine::Node& n, const std::string& name) -> engine::Node* {
-            if (n.markedForDestroy()) return nullptr;
-            if (n.name() == name) return &n;
-            for (int i = 0; i < n.childCount(); ++i)
-                if (engine::Node* found = self(self, *n.child(i), name)) return found;
-            return nullptr;
-        };
-        engine::Node* read = findNamed(findNamed, scene_.root(), "readLevel");
-        if (!read) {
-            *why = "there is no node named readLevel";
+        if (!level_) {
+            *why = "this script player finds no level for \"level/\" paths";
             return nullptr;
         }
-        base = nullptr;
-        for (int i = 0; i < read->childCount() && !base; ++i)
-            if (!read->child(i)->markedForDestroy()) base = read->child(i);
+        base = level_();
         if (!base) {
-            *why = "no level is being played (readLevel is empty)";
+            *why = "no level is being played";
             return nullptr;
         }
         rest = path.substr(kLevelPrefix.size());
@@ -354,12 +404,17 @@ bool ScriptPlayer::touchPoint(const Step& step, size_t which, bool mustTakeTouch
 bool ScriptPlayer::plan(const Step& s) {
     plan_.clear();
     frame_ = 0;
-    auto at = [](Action::Type type, Vec2 p, int finger = kPrimary) { return Action{type, finger, p, {}, true}; };
-    // Press at a, move there from b over the step's seconds, release at b.
-    auto stroke = [&](Vec2 a, Vec2 b) {
+    auto at = [](Action::Type type, Vec2 p, int finger = kPrimary) { return Action{type, finger, p, {}, true, {}}; };
+    // Moves a finger from a to b over the step's seconds, a frame a move.
+    auto glide = [&](Vec2 a, Vec2 b, int finger) {
         int n = framesFor(s.seconds);
+        for (int k = 1; k <= n; ++k)
+            plan_.push_back({at(Action::Move, a + (b - a) * (static_cast<float>(k) / n), finger)});
+    };
+    // Press at a, move to b over the step's seconds, release at b.
+    auto stroke = [&](Vec2 a, Vec2 b) {
         plan_.push_back({at(Action::Down, a)});
-        for (int k = 1; k <= n; ++k) plan_.push_back({at(Action::Move, a + (b - a) * (static_cast<float>(k) / n))});
+        glide(a, b, kPrimary);
         plan_.push_back({at(Action::Up, b)});
     };
     Vec2 a, b;
@@ -367,6 +422,8 @@ bool ScriptPlayer::plan(const Step& s) {
         case Kind::Tap:
             if (!touchPoint(s, 0, true, &a)) return false;
             plan_ = {{at(Action::Down, a)}, {at(Action::Up, a)}};
+            // The next tap's press comes `every` seconds after this one's.
+            if (repeat_ + 1 < s.times) plan_.resize(std::max<size_t>(2, static_cast<size_t>(waitFrames(s.every))));
             break;
         case Kind::Press:
             if (!touchPoint(s, 0, true, &a)) return false;
@@ -400,11 +457,35 @@ bool ScriptPlayer::plan(const Step& s) {
             plan_.push_back({second(Action::Up, start + s.delta), at(Action::Up, a, kPrimary)});
             break;
         }
+        case Kind::Hold: {
+            if (!touchPoint(s, 0, true, &a) || (s.hasTo && !touchPoint(s, 1, false, &b))) return false;
+            int finger = freeHoldFinger();
+            holds_[s.from.written] = finger;
+            plan_.push_back({at(Action::Down, a, finger)});
+            if (s.hasTo) glide(a, b, finger);
+            break;
+        }
+        case Kind::Lift: {
+            // The finger lets go where it is, whatever became of its node.
+            auto hold = holds_.find(s.from.written);
+            int finger = hold->second;
+            holds_.erase(hold);
+            plan_ = {{at(Action::Up, fingerAt_[finger], finger)}};
+            break;
+        }
+        case Kind::Key: {
+            bool arrow = arrowNamed(s.key).has_value();
+            Action press{arrow ? Action::ArrowDown : Action::Key, kPrimary, {}, {}, true, s.key};
+            plan_.push_back({press});
+            plan_.resize(static_cast<size_t>(framesFor(s.seconds)));
+            if (arrow) plan_.push_back({Action{Action::ArrowUp, kPrimary, {}, {}, true, s.key}});
+            break;
+        }
         case Kind::Tilt:
-            plan_ = {{Action{Action::Tilt, kPrimary, {}, s.tilt, true}}};
+            plan_ = {{Action{Action::Tilt, kPrimary, {}, s.tilt, true, {}}}};
             break;
         case Kind::Focus:
-            plan_ = {{Action{Action::Focus, kPrimary, {}, {}, s.focus}}};
+            plan_ = {{Action{Action::Focus, kPrimary, {}, {}, s.focus, {}}}};
             break;
         case Kind::Wait:
             plan_.resize(static_cast<size_t>(waitFrames(s.seconds)));
@@ -420,10 +501,21 @@ void ScriptPlayer::inject(const Frame& frame) {
             case Action::Down: input.pointerDown(a.finger, a.screen); break;
             case Action::Move: input.pointerMove(a.finger, a.screen); break;
             case Action::Up: input.pointerUp(a.finger, a.screen); break;
+            case Action::Key: input.keyDown(a.key); break;
+            case Action::ArrowDown: input.setAcceleration(arrows_.set(*arrowNamed(a.key), true)); break;
+            case Action::ArrowUp: input.setAcceleration(arrows_.set(*arrowNamed(a.key), false)); break;
             case Action::Tilt: input.setAcceleration(a.tilt); break;
             case Action::Focus: scene_.reportFocus(a.focus); break;
         }
+        if (a.type == Action::Down || a.type == Action::Move) fingerAt_[a.finger] = a.screen;
     }
+}
+
+// Above every finger a hold has, so held fingers never meet the others.
+int ScriptPlayer::freeHoldFinger() const {
+    int finger = kFirstHeld;
+    for (auto& [target, f] : holds_) finger = std::max(finger, f + 1);
+    return finger;
 }
 
 }  // namespace platform

@@ -30,6 +30,17 @@ Vec2 fingerScreen(float x, float y, const WindowMetrics& w) {
     return windowToScreen({x * w.pixels.x, y * w.pixels.y}, w.pixels.y);
 }
 
+// By position on the keyboard, whatever its layout.
+std::optional<platform::Arrow> arrowKey(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_LEFT: return platform::Arrow::Left;
+    case SDL_SCANCODE_RIGHT: return platform::Arrow::Right;
+    case SDL_SCANCODE_UP: return platform::Arrow::Up;
+    case SDL_SCANCODE_DOWN: return platform::Arrow::Down;
+    default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void InputMapper::down(Scene& scene, int id, Vec2 screen) {
@@ -53,24 +64,38 @@ void InputMapper::up(Scene& scene, int id, Vec2 screen) {
 int InputMapper::fingerId(SDL_FingerID finger) {
     auto it = fingers_.find(finger);
     if (it != fingers_.end()) return it->second;
+    return fingers_[finger] = freeFingerId();
+}
+
+int InputMapper::freeFingerId() const {
+    auto taken = [this](int id) {
+        auto holds = [&](const auto& finger) { return finger.second == id; };
+        return id == pin_ || std::any_of(fingers_.begin(), fingers_.end(), holds);
+    };
     int id = 1;  // the lowest id no finger holds
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
-    fingers_[finger] = id;
+    while (taken(id)) ++id;
     return id;
 }
 
-void InputMapper::arrow(SDL_Scancode code, bool held, Scene& scene) {
-    switch (code) {
-    case SDL_SCANCODE_LEFT: left_ = held; break;
-    case SDL_SCANCODE_RIGHT: right_ = held; break;
-    case SDL_SCANCODE_UP: upKey_ = held; break;
-    case SDL_SCANCODE_DOWN: downKey_ = held; break;
-    default: return;
+void InputMapper::rightButton(bool pressed, Scene& scene, Vec2 screen) {
+    if (!pressed) {
+        pinFollows_ = false;
+        return;
     }
-    float x = static_cast<float>(right_) - static_cast<float>(left_);
-    float y = static_cast<float>(upKey_) - static_cast<float>(downKey_);
-    // No tilt: the device lies flat, gravity into the screen.
-    scene.input().setAcceleration(x == 0 && y == 0 ? engine::Vec3{0, 0, -1} : engine::Vec3{x, y, 0});
+    if (pin_ >= 0) {
+        up(scene, pin_, held_[pin_]);
+        pin_ = -1;
+        return;
+    }
+    pin_ = freeFingerId();
+    pinFollows_ = true;
+    down(scene, pin_, screen);
+}
+
+std::optional<Vec2> InputMapper::pinnedAt() const {
+    auto it = held_.find(pin_);
+    if (it == held_.end()) return std::nullopt;
+    return it->second;
 }
 
 void InputMapper::setPaused(bool paused, Scene& scene) {
@@ -79,6 +104,8 @@ void InputMapper::setPaused(bool paused, Scene& scene) {
     auto held = held_;
     for (auto& [id, pos] : held) up(scene, id, pos);
     fingers_.clear();
+    pin_ = -1;
+    pinFollows_ = false;
 }
 
 Command InputMapper::handle(const SDL_Event& e, Scene& scene, const WindowMetrics& w) {
@@ -93,8 +120,8 @@ Command InputMapper::handle(const SDL_Event& e, Scene& scene, const WindowMetric
     case SDL_KEYUP: {
         bool pressed = e.type == SDL_KEYDOWN;
         SDL_Scancode code = e.key.keysym.scancode;
-        if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_UP || code == SDL_SCANCODE_DOWN) {
-            arrow(code, pressed && !paused_, scene);
+        if (auto arrow = arrowKey(code)) {
+            scene.input().setAcceleration(tilt_.set(*arrow, pressed && !paused_));
             return Command::None;
         }
         if (!pressed || e.key.repeat) return Command::None;
@@ -108,16 +135,21 @@ Command InputMapper::handle(const SDL_Event& e, Scene& scene, const WindowMetric
     if (paused_) return Command::None;
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            down(scene, 0, mouseScreen(e.button.x, e.button.y, w));
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        bool pressed = e.type == SDL_MOUSEBUTTONDOWN;
+        Vec2 at = mouseScreen(e.button.x, e.button.y, w);
+        if (e.button.button == SDL_BUTTON_LEFT) pressed ? down(scene, 0, at) : up(scene, 0, at);
+        if (e.button.button == SDL_BUTTON_RIGHT) rightButton(pressed, scene, at);
         break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) move(scene, 0, mouseScreen(e.motion.x, e.motion.y, w));
+    }
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Vec2 at = mouseScreen(e.motion.x, e.motion.y, w);
+        move(scene, 0, at);
+        if (pinFollows_) move(scene, pin_, at);
         break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            up(scene, 0, mouseScreen(e.button.x, e.button.y, w));
-        break;
+    }
     case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);

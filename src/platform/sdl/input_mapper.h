@@ -2,12 +2,20 @@
 // SDL events to the engine's input: the mouse is pointer 0, fingers are
 // pointers 1 and up, the wheel pinches, the arrow keys tilt the device, and
 // focus changes become focus reports. A few keys are the host's own.
+//
+// The right button pins a second finger, so one mouse can hold a thing
+// while the left button taps or drags another (or pinches against it): a
+// right press puts a finger down at the cursor, it follows the mouse while
+// the button is held and stays down where it is when it is let go; the next
+// right press lifts it.
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
+#include "platform/host/arrow_tilt.h"
 
 namespace engine {
 class Scene;
@@ -30,17 +38,22 @@ public:
     // pause begins are let go, so nothing stays pressed.
     void setPaused(bool paused, engine::Scene& scene);
     bool paused() const { return paused_; }
+    // Where the pinned finger is down, in the engine's screen pixels.
+    std::optional<engine::Vec2> pinnedAt() const;
 
 private:
     void down(engine::Scene& scene, int id, engine::Vec2 screen);
     void move(engine::Scene& scene, int id, engine::Vec2 screen);
     void up(engine::Scene& scene, int id, engine::Vec2 screen);
     int fingerId(SDL_FingerID finger);
-    void arrow(SDL_Scancode code, bool held, engine::Scene& scene);
+    int freeFingerId() const;
+    void rightButton(bool pressed, engine::Scene& scene, engine::Vec2 screen);
 
     std::map<int, engine::Vec2> held_;  // engine pointer id -> last screen position
     std::map<SDL_FingerID, int> fingers_;
-    bool left_ = false, right_ = false, upKey_ = false, downKey_ = false;
+    int pin_ = -1;              // the pinned finger's pointer id, -1 when none
+    bool pinFollows_ = false;   // the right button that put it down is still held
+    platform::ArrowTilt tilt_;
     bool paused_ = false;
 };
 
