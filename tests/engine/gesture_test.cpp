@@ -537,11 +537,12 @@ TEST_F(GestureTest, SwipeEndFollowsTheReportsOfTheFingerThatSwiped) {
         h.onSwipeEnd.add(nullptr, [&seen](const Value& v) {
             seen.push_back(std::string("end ") + swipeDirectionName(std::get<Gesture>(v).direction));
         });
+        Ref<Node> live(&pad);  // one case destroys it
         Vec2 at = walk(c.legs);
         if (c.beforeRelease) c.beforeRelease(pad);
         up(at);
         EXPECT_EQ(seen, c.expected) << c.name;
-        destroy(&pad);
+        destroy(live.get());
         idle(1);
     }
 }
