@@ -53,7 +53,8 @@ public:
 };
 
 // Clicks reach the listeners only while the button is enabled; a disabled
-// button still blocks what lies beneath it.
+// button still blocks what lies beneath it. A press that becomes a drag, or
+// two fingers that pinch a pinch handle, click nothing.
 class Button : public Component {
 public:
     using Component::Component;
@@ -152,10 +153,16 @@ public:
     bool moveNode = true;
 };
 
+// Reports the swipes of the finger pressed on it, one finger at a time: once
+// at release if the stroke ends in a flick, or, continuous, every few units
+// while the finger moves. The end follows when a finger it reported lifts,
+// even if the handle was switched off since; switched off, it reports nothing
+// new and saves up nothing for when it is on again.
 class SwipeHandle : public Component {
 public:
     using Component::Component;
     Event onSwipe;             // Gesture
+    Event onSwipeEnd;          // Gesture: movement since the last report, and its direction
     bool continuous = false;   // report every step while moving, or once at release
 };
 

@@ -1,6 +1,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/gestures.h"
 #include "engine/node.h"
@@ -26,10 +27,30 @@ Node* receiver(Ref<Node>& ref) {
     return nullptr;
 }
 
+SwipeHandle* continuousHandle(Ref<Node>& ref) {
+    Node* n = receiver(ref);
+    SwipeHandle* h = n ? n->swipe() : nullptr;
+    return h && h->continuous ? h : nullptr;
+}
+
 }  // namespace
 
 Gesture Input::Touch::report(Vec2 from, float fromTime, float now, Vec2 heading) const {
     return {id, pos, start, pos - from, now - fromTime, gestures::directionOf(heading)};
+}
+
+void Input::Touch::holdSwipe(float now) {
+    swipePos = pos;
+    swipeTime = now;
+}
+
+void Input::Touch::trimTrack(float now) {
+    // The finger stays where a sample put it until the next one: the latest
+    // sample at least kSwipeMaxTime old shows where it was then.
+    float since = now - GestureTuning::kSwipeMaxTime;
+    size_t stale = 0;
+    while (stale + 1 < track.size() && track[stale + 1].time <= since) ++stale;
+    track.erase(track.begin(), track.begin() + static_cast<std::ptrdiff_t>(stale));
 }
 
 void Input::pointerDown(int id, Vec2 screen) { queue_.push_back({Raw::Down, id, screen, 0, {}}); }
@@ -54,6 +75,9 @@ void Input::process(Scene& scene) {
     // Reports made by handlers wait for the next frame.
     auto queue = std::move(queue_);
     queue_.clear();
+    float now = scene.time();
+    for (Touch& t : touches_)
+        if (SwipeHandle* h = continuousHandle(t.swipeNode); h && !h->enabled()) t.holdSwipe(now);
     processing_ = true;
     for (const Raw& r : queue) {
         switch (r.kind) {
@@ -90,7 +114,7 @@ void Input::reset() {
     keysThisFrame_.clear();
     primaryId_ = -1;
     downThisFrame_ = upThisFrame_ = held_ = false;
-    lastPinchDistance_ = -1;
+    lastPinchDistance_ = pairDistance_ = -1;
     clearPending_ = false;
 }
 
@@ -108,6 +132,7 @@ void Input::handleDown(Scene& scene, int id, Vec2 pos) {
     t.id = id;
     t.start = t.pos = t.stepPos = t.swipePos = pos;
     t.startTime = t.stepTime = t.swipeTime = now;
+    t.track = {{now, pos}};
     t.path = gestures::pathFrom(hit);
     t.clickNode = gestures::nearest(t.path, [](const Node& n) { return n.button() || n.tap(); });
     t.dragNode = gestures::nearest(t.path, [](const Node& n) { return n.drag() || n.scroll(); });
@@ -141,6 +166,8 @@ void Input::moveTo(Scene& scene, Touch& t, Vec2 pos) {
     t.pos = pos;
     if (t.id == primaryId_) primaryPos_ = pos;
     float now = scene.time();
+    t.track.push_back({now, pos});
+    t.trimTrack(now);
 
     updateHover(t, hitAt(scene, pos), t.report(t.start, t.startTime, now, pos - t.start));
     if (t.moved || units(scene, t.start, pos) >= GestureTuning::kDragThreshold) {
@@ -155,7 +182,7 @@ void Input::moveTo(Scene& scene, Touch& t, Vec2 pos) {
         t.stepTime = now;
     }
     continuousSwipe(scene, t);
-    if (touches_.size() >= 2 && (&t == &touches_[0] || &t == &touches_[1])) twoFingerPinch();
+    if (touches_.size() >= 2 && (&t == &touches_[0] || &t == &touches_[1])) twoFingerPinch(scene);
 }
 
 void Input::startDrag(Touch& t, const Gesture& g) {
@@ -196,24 +223,49 @@ void Input::endDrag(Touch& t, const Gesture& g) {
 }
 
 void Input::continuousSwipe(Scene& scene, Touch& t) {
-    Node* n = receiver(t.swipeNode);
-    SwipeHandle* h = n ? n->swipe() : nullptr;
-    if (!h || !h->enabled() || !h->continuous) return;
-    if (units(scene, t.swipePos, t.pos) < GestureTuning::kSwipeStepDistance) return;
+    SwipeHandle* h = continuousHandle(t.swipeNode);
+    if (!h) return;
     float now = scene.time();
-    Gesture g = t.report(t.swipePos, t.swipeTime, now, t.pos - t.swipePos);
-    t.swipePos = t.pos;
-    t.swipeTime = now;
-    h->onSwipe.invoke(g);
+    if (!h->enabled()) {
+        t.holdSwipe(now);
+        return;
+    }
+    if (!t.moved) return;  // still a press that may click
+    if (units(scene, t.swipePos, t.pos) < GestureTuning::kSwipeStepDistance) return;
+    reportSwipe(*h, t, t.report(t.swipePos, t.swipeTime, now, t.pos - t.swipePos), now);
 }
 
-void Input::releaseSwipe(Scene& scene, Touch& t, const Gesture& g) {
-    if (units(scene, t.start, t.pos) < GestureTuning::kSwipeMinDistance) return;
+void Input::reportSwipe(SwipeHandle& h, Touch& t, const Gesture& g, float now) {
+    t.holdSwipe(now);
+    t.swiped = true;
+    t.lastSwipe = g.direction;
+    h.onSwipe.invoke(g);
+}
+
+void Input::releaseSwipe(Scene& scene, Touch& t) {
+    // A flick: a slow drag, or one that stopped before the finger lifted, is no swipe.
+    float now = scene.time();
+    t.trimTrack(now);
+    Vec2 from = t.track.front().pos;
+    if (units(scene, from, t.pos) < GestureTuning::kSwipeMinDistance) return;
+    // The direction is the flick's; the movement and time are the whole stroke's.
+    Gesture g = t.report(t.start, t.startTime, now, t.pos - from);
     if (Node* n = receiver(t.swipeNode)) {
-        if (SwipeHandle* h = n->swipe(); h && h->enabled() && !h->continuous) h->onSwipe.invoke(g);
+        if (SwipeHandle* h = n->swipe(); h && h->enabled() && !h->continuous) reportSwipe(*h, t, g, now);
         gestures::fire(n, TriggerKind::Swipe, g);
     }
     onSwipe.invoke(g);
+}
+
+void Input::endSwipe(Touch& t, float now) {
+    // Like a drag's end, reported even by a handle switched off since its last report.
+    if (!t.swiped) return;
+    Node* n = receiver(t.swipeNode);
+    if (SwipeHandle* h = n ? n->swipe() : nullptr) {
+        Gesture g = t.report(t.swipePos, t.swipeTime, now, {});
+        g.direction = t.lastSwipe;
+        h->onSwipeEnd.invoke(g);
+    }
 }
 
 void Input::releaseClick(Touch& t, Node* releaseHit, const Gesture& g) {
@@ -246,10 +298,11 @@ void Input::handleUp(Scene& scene, Touch& t, Vec2 pos) {
     moveTo(scene, t, pos);  // the release point is the last move
     float now = scene.time();
     Gesture whole = t.report(t.start, t.startTime, now, pos - t.start);
-    releaseSwipe(scene, t, whole);
+    releaseSwipe(scene, t);
+    endSwipe(t, now);
     if (t.moved) endDrag(t, t.report(t.stepPos, t.stepTime, now, pos - t.start));
     gestures::fire(gestures::triggerOf(t.path, TriggerKind::PointerUp), TriggerKind::PointerUp, whole);
-    if (!t.moved) releaseClick(t, hitAt(scene, pos), whole);
+    if (!t.moved && !t.pinched) releaseClick(t, hitAt(scene, pos), whole);
     setPressed(t, false);
     if (Node* over = receiver(t.hover)) gestures::fire(over, TriggerKind::PointerExit, whole);
 
@@ -263,17 +316,28 @@ void Input::handleUp(Scene& scene, Touch& t, Vec2 pos) {
 }
 
 void Input::rebasePinch() {
-    lastPinchDistance_ = touches_.size() >= 2 ? distance(touches_[0].pos, touches_[1].pos) : -1;
+    lastPinchDistance_ = pairDistance_ = touches_.size() >= 2 ? distance(touches_[0].pos, touches_[1].pos) : -1;
 }
 
-void Input::twoFingerPinch() {
+void Input::twoFingerPinch(const Scene& scene) {
     float d = distance(touches_[0].pos, touches_[1].pos);
     float delta = d - lastPinchDistance_;
     if (delta == 0) return;
+    // Two fingers that spread or close on a pinch handle (the one under the
+    // first) become a pinch and click nothing, as a press that moves becomes a
+    // drag. Without a pinch handle they stay two fingers: one may hold while
+    // the other taps.
+    Node* target = receiver(touches_[0].pinchNode);
+    if (target && std::fabs(d - pairDistance_) / scene.canvasScale() >= GestureTuning::kPinchThreshold) {
+        for (Touch* f : {&touches_[0], &touches_[1]}) {
+            f->pinched = true;
+            setPressed(*f, false);
+        }
+    }
     // Fingers that met on one spot give no ratio to scale by.
     float ratio = lastPinchDistance_ >= 1 ? d / lastPinchDistance_ : 1;
     lastPinchDistance_ = d;
-    pinchStep(receiver(touches_[0].pinchNode), {delta, (touches_[0].pos + touches_[1].pos) / 2}, ratio);
+    pinchStep(target, {delta, (touches_[0].pos + touches_[1].pos) / 2}, ratio);
 }
 
 void Input::handleWheel(Scene& scene, Vec2 pos, float delta) {

@@ -15,15 +15,21 @@ namespace engine {
 
 class Node;
 class Scene;
+class SwipeHandle;
 
 // Engine constants of gesture recognition, in one place.
 struct GestureTuning {
     static constexpr float kDragThreshold = 10;     // reference units before a press becomes a drag
-    static constexpr float kSwipeMinDistance = 40;  // reference units for a swipe
-    static constexpr float kSwipeMaxTime = 0.6f;    // seconds from press for a once-at-release swipe
+    static constexpr float kPinchThreshold = 10;    // reference units two fingers' distance changes before they pinch
+    // A swipe reported at release is a flick: the finger covered kSwipeMinDistance
+    // reference units within the last kSwipeMaxTime seconds before it lifted.
+    static constexpr float kSwipeMinDistance = 80;
+    static constexpr float kSwipeMaxTime = 0.25f;
     static constexpr float kSwipeStepDistance = 8;  // reference units per continuous report
     static constexpr float kWheelPinchSpan = 200;   // finger distance in pixels one wheel step is measured against
 };
+// A flick has moved past the drag threshold, so it never clicks.
+static_assert(GestureTuning::kSwipeMinDistance > GestureTuning::kDragThreshold);
 
 class Input {
 public:
@@ -76,13 +82,27 @@ private:
         Ref<Node> pinchNode;   // nearest pinch handle
         Ref<Node> hover;       // the trigger node the finger is over (enter / exit)
         bool moved = false;    // past the drag threshold: no click any more
+        bool pinched = false;  // one of two fingers that pinched: no click either
         bool dragging = false; // the drag receiver took this finger
         Vec2 stepPos;          // where the previous drag step was
         float stepTime = 0;
-        Vec2 swipePos;         // where the previous continuous swipe report was
+        Vec2 swipePos;         // where the swipe handle's previous report was
         float swipeTime = 0;
+        bool swiped = false;   // the swipe handle reported for this finger: its end is due
+        SwipeDirection lastSwipe = SwipeDirection::None;
+        struct Sample {
+            float time;
+            Vec2 pos;
+        };
+        std::vector<Sample> track;  // oldest first; the first shows where the finger was kSwipeMaxTime ago
         // The finger's movement since `from` and the direction of `heading`.
         Gesture report(Vec2 from, float fromTime, float now, Vec2 heading) const;
+        // The swipe handle's next report starts here and now: while the handle
+        // is off, nothing is saved up for it.
+        void holdSwipe(float now);
+        // Drops the samples older than the one that shows where the finger
+        // was kSwipeMaxTime before `now` (the press, for a shorter stroke).
+        void trimTrack(float now);
     };
     Touch* find(int id);
     void handleDown(Scene& scene, int id, Vec2 pos);
@@ -93,12 +113,14 @@ private:
     void dragStep(Touch& t, const Gesture& g);
     void endDrag(Touch& t, const Gesture& g);
     void continuousSwipe(Scene& scene, Touch& t);
-    void releaseSwipe(Scene& scene, Touch& t, const Gesture& g);
+    void reportSwipe(SwipeHandle& h, Touch& t, const Gesture& g, float now);
+    void releaseSwipe(Scene& scene, Touch& t);
+    void endSwipe(Touch& t, float now);
     void releaseClick(Touch& t, Node* releaseHit, const Gesture& g);
     void updateHover(Touch& t, Node* hitNow, const Gesture& g);
     void setPressed(Touch& t, bool on);
     void rebasePinch();
-    void twoFingerPinch();
+    void twoFingerPinch(const Scene& scene);
     void pinchStep(Node* target, const Pinch& p, float ratio);
     void reset();
 
@@ -110,6 +132,7 @@ private:
     bool downThisFrame_ = false, upThisFrame_ = false, held_ = false;
     Vec3 acceleration_{0, 0, -1};
     float lastPinchDistance_ = -1;  // pixels between the first two fingers; < 0 with fewer than two
+    float pairDistance_ = -1;       // pixels between them when they became the pair
     bool processing_ = false, clearPending_ = false;
 };
 

@@ -253,6 +253,7 @@ void readSwipe(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
     ComponentReader<SwipeHandle>(c, j, w, ComponentKind::Swipe, &Node::addSwipe)
         .value("continuous", &SwipeHandle::continuous)
         .event("onSwipe", [](SwipeHandle& s) -> Event& { return s.onSwipe; }, ValueKind::Gesture)
+        .event("onSwipeEnd", [](SwipeHandle& s) -> Event& { return s.onSwipeEnd; }, ValueKind::Gesture)
         .finish(desc);
 }
 

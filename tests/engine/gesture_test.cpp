@@ -9,7 +9,9 @@
 
 #include "engine/input.h"
 #include "engine/node.h"
+#include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/template.h"
 #include "support/test_platform.h"
 
 using namespace engine;
@@ -27,11 +29,37 @@ struct Gestures {
     size_t size() const { return got.size(); }
 };
 
+// Counts changes of swipe direction and swipe ends, as a template binds them.
+class StrokeCounter : public Behaviour {
+public:
+    std::string lastDirection;
+    int changes = 0, ends = 0;
+    void _OnSwipeMonkey(const Gesture& g) {
+        std::string name = swipeDirectionName(g.direction);
+        if (name == lastDirection) return;
+        lastDirection = name;
+        ++changes;
+    }
+    void _OnSwipeEndMonkey(const Gesture&) { ++ends; }
+    static void describe(TypeBuilder<StrokeCounter>& t) {
+        t.method("_OnSwipeMonkey", &StrokeCounter::_OnSwipeMonkey)
+            .method("_OnSwipeEndMonkey", &StrokeCounter::_OnSwipeEndMonkey);
+    }
+};
+ENGINE_REGISTER(StrokeCounter);
+
 struct Pinches {
     std::vector<float> deltas;
     void listen(Event& e) {
         e.add(nullptr, [this](const Value& v) { deltas.push_back(std::get<Pinch>(v).delta); });
     }
+};
+
+// Part of a stroke: a move to `to` in `frames` even moves, one a frame; a leg
+// that goes nowhere holds still that long.
+struct Leg {
+    Vec2 to;
+    int frames;
 };
 
 class GestureTest : public ::testing::Test {
@@ -77,6 +105,25 @@ protected:
     }
     void idle(int frames) {
         for (int i = 0; i < frames; ++i) scene.frame(kFrame);
+    }
+
+    // Presses finger 0 at the origin and walks the legs; returns where the
+    // finger is, still down.
+    Vec2 walk(const std::vector<Leg>& legs) {
+        Vec2 at{0, 0};
+        down(at);
+        for (const Leg& leg : legs) {
+            if (leg.to == at) idle(leg.frames);
+            for (int k = 1; k <= leg.frames && leg.to != at; ++k)
+                move(at + (leg.to - at) * (static_cast<float>(k) / leg.frames));
+            at = leg.to;
+        }
+        return at;
+    }
+    static int framesOf(const std::vector<Leg>& legs) {
+        int n = 0;
+        for (const Leg& leg : legs) n += leg.frames;
+        return n;
     }
 };
 
@@ -345,7 +392,7 @@ TEST_F(GestureTest, ScrollViewDragMovesContentAlongItsAxisWithinTheViewport) {
 TEST_F(GestureTest, SwipeAtReleaseReportsOneOfEightSectors) {
     struct Case {
         float degrees, length;
-        SwipeDirection expected;  // None: no report
+        SwipeDirection expected;
     };
     const Case cases[] = {
         {0, 100, SwipeDirection::Right},      {20, 100, SwipeDirection::Right},
@@ -353,7 +400,6 @@ TEST_F(GestureTest, SwipeAtReleaseReportsOneOfEightSectors) {
         {135, 100, SwipeDirection::UpLeft},   {180, 100, SwipeDirection::Left},
         {-135, 100, SwipeDirection::DownLeft}, {-90, 100, SwipeDirection::Down},
         {-45, 100, SwipeDirection::DownRight}, {-20, 100, SwipeDirection::Right},
-        {90, 39, SwipeDirection::None},
     };
     Node& pad = picture("pad", {0, 0}, {600, 600});
     Gestures handle, global;
@@ -368,10 +414,6 @@ TEST_F(GestureTest, SwipeAtReleaseReportsOneOfEightSectors) {
         move(to);
         move(to);  // no movement, no report
         up(to);
-        if (c.expected == SwipeDirection::None) {
-            EXPECT_EQ(handle.size() + global.size(), 0u) << c.degrees;
-            continue;
-        }
         ASSERT_EQ(handle.size(), 1u) << c.degrees;
         ASSERT_EQ(global.size(), 1u) << c.degrees;
         EXPECT_EQ(handle.got[0].direction, c.expected) << c.degrees;
@@ -380,26 +422,189 @@ TEST_F(GestureTest, SwipeAtReleaseReportsOneOfEightSectors) {
     }
 }
 
-TEST_F(GestureTest, ContinuousSwipeReportsEachStepWithItsTimeStep) {
+TEST_F(GestureTest, SwipeAtReleaseIsAFlickOverTheLastQuarterSecond) {
+    struct Case {
+        const char* name;
+        std::vector<Leg> legs;
+        SwipeDirection expected;  // None: no report
+    };
+    const Case cases[] = {
+        {"a quick flick", {{{100, 0}, 6}}, SwipeDirection::Right},
+        {"the input script's swipe: 200 units in 0.2 s", {{{0, 200}, 12}}, SwipeDirection::Up},
+        {"just short of the distance", {{{78, 0}, 6}}, SwipeDirection::None},
+        {"just past it", {{{82, 0}, 6}}, SwipeDirection::Right},
+        {"the distance, but in half a second", {{{120, 0}, 30}}, SwipeDirection::None},
+        {"a slow drag of any length", {{{500, 0}, 120}}, SwipeDirection::None},
+        {"a quick drag that stops before the finger lifts", {{{300, 0}, 12}, {{300, 0}, 20}}, SwipeDirection::None},
+        {"press, hold, then flick", {{{0, 0}, 60}, {{0, -120}, 6}}, SwipeDirection::Down},
+        {"a slow drag ending in a flick goes the flick's way", {{{400, 0}, 120}, {{400, 120}, 6}}, SwipeDirection::Up},
+    };
+    Node& pad = picture("pad", {0, 0}, {600, 600});
+    Gestures handle, trigger, global;
+    handle.listen(pad.addSwipe().onSwipe);
+    trigger.listen(pad.addTrigger().on(TriggerKind::Swipe));  // a handle and a trigger on one node both report
+    global.listen(input.onSwipe);
+    for (const Case& c : cases) {
+        for (Gestures* g : {&handle, &trigger, &global}) g->got.clear();
+        Vec2 at = walk(c.legs);
+        up(at);
+        size_t reports = c.expected == SwipeDirection::None ? 0 : 1;
+        ASSERT_EQ(handle.size(), reports) << c.name;
+        ASSERT_EQ(trigger.size(), reports) << c.name;
+        ASSERT_EQ(global.size(), reports) << c.name;
+        if (!reports) continue;
+        for (Gestures* g : {&handle, &trigger, &global}) EXPECT_EQ(g->got[0].direction, c.expected) << c.name;
+        // Movement and time are the whole stroke's: from the press to the release frame.
+        EXPECT_EQ(handle.got[0].delta, px(at) - px({0, 0})) << c.name;
+        EXPECT_NEAR(handle.got[0].deltaTime, (framesOf(c.legs) + 1) * kFrame, 1e-4) << c.name;
+    }
+}
+
+TEST_F(GestureTest, ContinuousSwipeReportsStepsOnceTheFingerMovesAndSavesNothingUpWhileOff) {
     Node& pad = picture("pad", {0, 0}, {600, 600});
     SwipeHandle& h = pad.addSwipe();
     h.continuous = true;
-    Gestures r;
+    Gestures r, end;
     r.listen(h.onSwipe);
+    end.listen(h.onSwipeEnd);
     down({0, 0});
     idle(2);
-    move({10, 0});
-    move({14, 0});  // 4 units since the last report: too short
+    move({9, 0});  // still a press: under the drag threshold
+    EXPECT_EQ(r.size(), 0u);
+    move({12, 0});
+    move({16, 0});  // 4 units since the last report: too short
     idle(1);
-    move({14, -10});
-    up({14, -10});  // no report at release for a continuous handle
+    move({16, -10});
+    h.setEnabled(false);
+    move({16, -60});
+    idle(2);
+    h.setEnabled(true);
+    move({16, -70});
+    up({16, -70});  // no report at release for a continuous handle
 
-    ASSERT_EQ(r.size(), 2u);
+    ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r.got[0].direction, SwipeDirection::Right);
-    EXPECT_NEAR(r.got[0].deltaTime, 3 * kFrame, 1e-4);
+    EXPECT_EQ(r.got[0].delta, (Vec2{12, 0}));
+    EXPECT_NEAR(r.got[0].deltaTime, 4 * kFrame, 1e-4);  // since the press
     EXPECT_EQ(r.got[1].direction, SwipeDirection::Down);
     EXPECT_EQ(r.got[1].delta, (Vec2{4, -10}));
     EXPECT_NEAR(r.got[1].deltaTime, 3 * kFrame, 1e-4);
+    // Only what happened since the handle came back on.
+    EXPECT_EQ(r.got[2].delta, (Vec2{0, -10}));
+    EXPECT_NEAR(r.got[2].deltaTime, kFrame, 1e-4);
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_EQ(end.got[0].direction, SwipeDirection::Down);
+    EXPECT_EQ(end.got[0].position, px({16, -70}));
+    EXPECT_EQ(end.got[0].delta, (Vec2{}));
+    EXPECT_NEAR(end.got[0].deltaTime, kFrame, 1e-4);
+}
+
+TEST_F(GestureTest, SwipeEndFollowsTheReportsOfTheFingerThatSwiped) {
+    using Change = std::function<void(Node&)>;
+    struct Case {
+        const char* name;
+        bool continuous;
+        std::vector<Leg> legs;
+        Change atFirstReport, beforeRelease;
+        std::vector<std::string> expected;
+    };
+    Change off = [](Node& n) { n.swipe()->setEnabled(false); };
+    Change gone = [](Node& n) { destroy(&n); };
+    const Case cases[] = {
+        {"back and forth during the stroke",
+         true,
+         {{{30, 0}, 2}, {{-10, 0}, 2}, {{30, 0}, 2}},
+         nullptr,
+         nullptr,
+         {"Right", "Right", "Left", "Left", "Right", "Right", "end Right"}},
+        {"a press that never moves", true, {{{0, 0}, 10}}, nullptr, nullptr, {}},
+        {"a wobble under the drag threshold", true, {{{9, 0}, 3}}, nullptr, nullptr, {}},
+        {"a handle switched off mid-stroke", true, {{{0, 60}, 3}}, off, nullptr, {"Up", "end Up"}},
+        {"a handle destroyed mid-stroke", true, {{{0, 60}, 3}}, gone, nullptr, {"Up"}},
+        {"a flick reported at release", false, {{{-120, 0}, 6}}, nullptr, nullptr, {"Left", "end Left"}},
+        {"a slow drag, no flick", false, {{{-120, 0}, 60}}, nullptr, nullptr, {}},
+        {"a flick on a handle switched off", false, {{{-120, 0}, 6}}, nullptr, off, {}},
+    };
+    for (const Case& c : cases) {
+        Node& pad = picture("pad", {0, 0}, {600, 600});
+        SwipeHandle& h = pad.addSwipe();
+        h.continuous = c.continuous;
+        std::vector<std::string> seen;
+        h.onSwipe.add(nullptr, [&seen, &pad, &c](const Value& v) {
+            seen.push_back(swipeDirectionName(std::get<Gesture>(v).direction));
+            if (c.atFirstReport && seen.size() == 1) c.atFirstReport(pad);
+        });
+        h.onSwipeEnd.add(nullptr, [&seen](const Value& v) {
+            seen.push_back(std::string("end ") + swipeDirectionName(std::get<Gesture>(v).direction));
+        });
+        Ref<Node> live(&pad);  // one case destroys it
+        Vec2 at = walk(c.legs);
+        if (c.beforeRelease) c.beforeRelease(pad);
+        up(at);
+        EXPECT_EQ(seen, c.expected) << c.name;
+        destroy(live.get());
+        idle(1);
+    }
+}
+
+TEST_F(GestureTest, ATemplateBindsReportsDuringTheSwipeAndItsEnd) {
+    tp.resources.files = {{"sprites.json", "{}"}, {"monkey.json", R"({
+      "name": "monKey", "size": [300, 300], "image": {}, "behaviours": [{"type": "StrokeCounter"}],
+      "swipe": {"continuous": true,
+                "onSwipe": [{"behaviour": "StrokeCounter", "handler": "_OnSwipeMonkey"}],
+                "onSwipeEnd": [{"behaviour": "StrokeCounter", "handler": "_OnSwipeEndMonkey"}]}})"}};
+    std::string error;
+    const Template* t = scene.templates().load("monkey.json", &error);
+    ASSERT_NE(t, nullptr) << error;
+    auto* counter = instantiate(*t, scene.root())->behaviour<StrokeCounter>();
+    up(walk({{{60, 0}, 3}, {{-60, 0}, 6}, {{60, 0}, 6}}));  // right, left, right in one stroke
+    EXPECT_EQ(counter->changes, 3);
+    EXPECT_EQ(counter->ends, 1);
+    up(walk({{{-60, 0}, 3}}));  // the next stroke carries on from the last direction
+    EXPECT_EQ(counter->changes, 4);
+    EXPECT_EQ(counter->ends, 2);
+    tap({0, 0});
+    EXPECT_EQ(counter->ends, 2);
+}
+
+TEST_F(GestureTest, ADragAndASwipeOnOneStrokeBothTakeIt) {
+    struct Case {
+        const char* name;
+        bool dragOn, swipeOn, continuous, swipeOnParent;
+        std::vector<std::string> expected;  // what happened, in order; swipes give the pin's x as they see it
+    };
+    const Case cases[] = {
+        {"both, reporting during the stroke",
+         true, true, true, false,
+         {"drag", "swipe 30", "drag", "swipe 60", "drag", "swipe 90", "swipe end", "drag end"}},
+        {"both, reporting at release", true, true, false, false,
+         {"drag", "drag", "drag", "swipe 90", "swipe end", "drag end"}},
+        {"the swipe handle on the parent", true, true, true, true,
+         {"drag", "swipe 30", "drag", "swipe 60", "drag", "swipe 90", "swipe end", "drag end"}},
+        {"the drag handle off", false, true, true, false, {"swipe 0", "swipe 0", "swipe 0", "swipe end"}},
+        {"the swipe handle off", true, false, true, false, {"drag", "drag", "drag", "drag end"}},
+    };
+    for (const Case& c : cases) {
+        Node& frame = picture("frame", {0, 0}, {600, 600});
+        Node& pin = picture(frame, "pin", {0, 0});
+        SwipeHandle& swipe = (c.swipeOnParent ? frame : pin).addSwipe();
+        swipe.continuous = c.continuous;
+        swipe.setEnabled(c.swipeOn);
+        DragHandle& drag = pin.addDrag();
+        drag.setEnabled(c.dragOn);
+        std::vector<std::string> seen;
+        auto note = [&seen](std::string what) { return [&seen, what] { seen.push_back(what); }; };
+        drag.onDrag.add(nullptr, note("drag"));
+        drag.onDragEnd.add(nullptr, note("drag end"));
+        swipe.onSwipeEnd.add(nullptr, note("swipe end"));
+        swipe.onSwipe.add(nullptr, [&seen, &pin] {
+            seen.push_back("swipe " + std::to_string(std::lround(pin.anchoredPosition().x)));
+        });
+        up(walk({{{90, 0}, 3}}));
+        EXPECT_EQ(seen, c.expected) << c.name;
+        destroy(&frame);
+        idle(1);
+    }
 }
 
 // Pinches ---------------------------------------------------------------------
@@ -428,6 +633,52 @@ TEST_F(GestureTest, TwoFingersPinchTheHandleUnderTheFirst) {
     EXPECT_EQ(handle.deltas, (std::vector<float>{100, -50}));
     EXPECT_EQ(global.deltas, (std::vector<float>{100, -50, -50}));
     EXPECT_EQ(spider.localScale().z, 1);
+}
+
+TEST_F(GestureTest, TwoFingersThatPinchAHandleClickNothing) {
+    enum Pinchable { NoHandle, HandleOn, HandleOff };
+    struct Case {
+        const char* name;
+        Pinchable pinch;
+        Vec2 first, second;  // where the fingers press
+        int mover;           // the finger that moves
+        Vec2 by;
+        int nativeClicks, buttonClicks;
+    };
+    // The native (with a button) is at (-300, 0), a plain button at (300, 0).
+    const Case cases[] = {
+        {"the second finger spreads the pinch", HandleOn, {-350, 0}, {-250, 0}, 1, {100, 0}, 0, 0},
+        {"the first finger closes it", HandleOn, {-350, 0}, {-250, 0}, 0, {60, 0}, 0, 0},
+        {"a disabled pinch handle still takes the pinch", HandleOff, {-350, 0}, {-250, 0}, 1, {100, 0}, 0, 0},
+        {"fingers that barely spread tap", HandleOn, {-350, 0}, {-250, 0}, 1, {6, 0}, 2, 0},
+        {"one finger holds the native, the other taps elsewhere", HandleOn, {-300, 0}, {300, 0}, 0, {0, 0}, 1, 1},
+        {"without a pinch handle, one finger holds and moves, the other taps", NoHandle, {-300, 0}, {300, 0}, 0,
+         {40, 0}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Node& native = picture("native", {-300, 0}, {300, 300});
+        Node& button = picture("button", {300, 0});
+        const int& nativeClicks = clicks(native);
+        const int& buttonClicks = clicks(button);
+        int taps = 0;
+        native.addTap().onTap.add(nullptr, [&taps] { ++taps; });
+        if (c.pinch != NoHandle) native.addPinch().setEnabled(c.pinch == HandleOn);
+
+        Vec2 at[2] = {c.first, c.second};
+        down(at[0], 0);
+        down(at[1], 1);
+        at[c.mover] += c.by;
+        move(at[c.mover], c.mover);
+        EXPECT_EQ(native.button()->pressed, c.nativeClicks > 0) << c.name;  // drawn pressed only while it may click
+        up(at[1], 1);
+        up(at[0], 0);
+        EXPECT_EQ(nativeClicks, c.nativeClicks) << c.name;
+        EXPECT_EQ(taps, c.nativeClicks) << c.name;
+        EXPECT_EQ(buttonClicks, c.buttonClicks) << c.name;
+        destroy(&native);
+        destroy(&button);
+        idle(1);
+    }
 }
 
 TEST_F(GestureTest, WheelPinchesWhatLiesUnderThePointer) {
