@@ -1,0 +1,117 @@
+// SVG art: rasterised at the size it is shown, so a large emoji stays as sharp
+// as a small one, where the colour font's bitmap would be blown up.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdl/offscreen.h"
+#include "platform/sdl/svg_cache.h"
+#include "support/test_platform.h"
+
+namespace {
+
+using engine::Vec2;
+using namespace platform::sdl;
+
+std::string assetText(const std::string& path) {
+    std::ifstream in(RT_SOURCE_DIR "/assets/" + path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(SvgCache, DrawsAtTheStepAboveTheSizeShownKeepingTheAspect) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    {
+        SvgCache cache(sdl);
+        const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+                                    <rect width="200" height="100" fill="#F05A4A"/></svg>)";
+        const SvgCache::Picture& big = cache.get("wide.svg", wide, {300, 300});
+        ASSERT_TRUE(big.texture);
+        EXPECT_EQ(big.width, pixelStep(300));
+        EXPECT_EQ(big.height, pixelStep(300) / 2);
+        EXPECT_EQ(cache.get("wide.svg", wide, {298, 299}).texture, big.texture) << "nearby sizes share a picture";
+        EXPECT_EQ(cache.get("wide.svg", wide, {40, 20}).width, 40);
+        EXPECT_EQ(cache.size(), 2u);
+        EXPECT_FALSE(cache.get("broken.svg", "<svg", {50, 50}).texture) << "a broken document draws nothing";
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(target);
+}
+
+// The same emoji drawn 512 units tall on the 1080 x 1920 canvas (one pixel a
+// unit), from its Noto SVG or, without the file, from the font's bitmap.
+class LargeEmoji : public ::testing::Test {
+protected:
+    struct Drawing {
+        testing_support::MemoryResources res;
+        Art art;
+        std::unique_ptr<Offscreen> canvas;
+    };
+
+    void draw(Drawing& d, bool withSvg) {
+        d.res.files["sprites.json"] = R"({"include": ["sprites/test.json"]})";
+        d.res.files["sprites/test.json"] = R"({"face": {"emoji": "😊"}})";
+        if (withSvg) d.res.files["art/noto/1f60a.svg"] = assetText("art/noto/1f60a.svg");
+        std::string error;
+        ASSERT_TRUE(d.art.load(d.res, &error)) << error;
+        d.canvas = Offscreen::create(d.art, &error);
+        ASSERT_TRUE(d.canvas) << error;
+        engine::DrawList list;
+        engine::DrawItem item;
+        item.sprite = "face";
+        item.size = {512, 512};
+        item.rectMin = item.size * -0.5f;
+        list.items.push_back(item);
+        d.canvas->paint(list);
+    }
+
+    // How far a pixel is from the background's colour.
+    static int distance(SDL_Surface* s, int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &r, &g, &b);
+        return std::abs(r - 250) + std::abs(g - 232) + std::abs(b - 200);
+    }
+    // Where a row enters the face, going right from its left side.
+    static int entry(SDL_Surface* s, int y, int threshold) {
+        int x = s->w / 2 - 300;
+        while (x < s->w / 2 && distance(s, x, y) < threshold) ++x;
+        return x;
+    }
+    // Pixels that are neither background nor face where the middle row enters
+    // the face's outline: the width of a blurred edge.
+    static int softEdge(SDL_Surface* s) {
+        const int y = s->h / 2, x = entry(s, y, 12);
+        int face = 0;
+        for (int k = 0; k < 12; ++k) face = std::max(face, distance(s, x + k, y));
+        int soft = 0;
+        for (int k = -2; k < 12; ++k) soft += distance(s, x + k, y) > face / 10 && distance(s, x + k, y) < face * 9 / 10;
+        return soft;
+    }
+    // The largest step between the entries of neighbouring rows where the
+    // outline runs at about 45 degrees: a bitmap blown up shows its pixels as stairs.
+    static int staircase(SDL_Surface* s) {
+        int largest = 0;
+        for (int y = s->h / 2 - 170; y < s->h / 2 - 120; ++y)
+            largest = std::max(largest, std::abs(entry(s, y + 1, 120) - entry(s, y, 120)));
+        return largest;
+    }
+};
+
+TEST_F(LargeEmoji, IsDrawnFromItsSvgWithEdgesAsSharpAsItsSize) {
+    Drawing svg, font;
+    draw(svg, true);
+    draw(font, false);
+    EXPECT_EQ(svg.art.sprites.find("face")->svg, "art/noto/1f60a.svg");
+    EXPECT_EQ(font.art.sprites.find("face")->svg, "");
+    SDL_Surface* sharp = svg.canvas->surface();
+    SDL_Surface* blown = font.canvas->surface();
+    EXPECT_LE(softEdge(sharp), 2) << "an edge drawn at its size is one or two pixels wide";
+    EXPECT_LE(staircase(sharp), 2) << "and follows the round outline row by row";
+    EXPECT_GE(std::max(softEdge(blown), staircase(blown)), 3) << "the font's 136 px bitmap blown up to 512 shows blur or stairs";
+}
+
+}  // namespace
