@@ -2,9 +2,12 @@
 // as a small one, where the colour font's bitmap would be blown up.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <fstream>
 #include <sstream>
 
+#include "platform/host/folder_resources.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/svg_cache.h"
 #include "support/test_platform.h"
@@ -112,6 +115,35 @@ TEST_F(LargeEmoji, IsDrawnFromItsSvgWithEdgesAsSharpAsItsSize) {
     EXPECT_LE(softEdge(sharp), 2) << "an edge drawn at its size is one or two pixels wide";
     EXPECT_LE(staircase(sharp), 2) << "and follows the round outline row by row";
     EXPECT_GE(std::max(softEdge(blown), staircase(blown)), 3) << "the font's 136 px bitmap blown up to 512 shows blur or stairs";
+}
+
+// Every SVG the game's catalogue names (Noto emoji and the heroine) draws a
+// picture at 150 px that fills a fair part of its box.
+TEST(SvgCache, EveryGameSvgDrawsItsPicture) {
+    SpriteCatalogue cat;
+    std::string error;
+    platform::FolderResources folder(RT_SOURCE_DIR "/assets");
+    ASSERT_TRUE(cat.load(folder, &error)) << error;
+    int heroine = 0;
+    for (const auto& [name, def] : cat.all()) {
+        if (def.svg.empty()) continue;
+        heroine += def.kind == SpriteDef::Kind::Svg;
+        const std::string* svg = cat.document(def.svg);
+        ASSERT_TRUE(svg) << name;
+        SDL_RWops* in = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(in, 150, 150);
+        SDL_RWclose(in);
+        ASSERT_TRUE(s) << name << ": " << IMG_GetError();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        int opaque = 0;
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x)
+                opaque += (static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x] >> 24) > 128;
+        EXPECT_GT(opaque, argb->w * argb->h / 10) << name << " (" << def.svg << ") draws almost nothing";
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(s);
+    }
+    EXPECT_GE(heroine, 30) << "the heroine's pictures are in the catalogue";
 }
 
 }  // namespace
