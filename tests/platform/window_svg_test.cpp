@@ -117,6 +117,49 @@ TEST_F(LargeEmoji, IsDrawnFromItsSvgWithEdgesAsSharpAsItsSize) {
     EXPECT_GE(std::max(softEdge(blown), staircase(blown)), 3) << "the font's 136 px bitmap blown up to 512 shows blur or stairs";
 }
 
+// An SVG sprite keeps its aspect, centred in the rectangle, and its fill is a
+// fraction of the picture's own box, as an emoji's is.
+TEST(SvgSprite, FitsItsRectangleAndFillsItsOwnBox) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["sprites/test.json"]})";
+    res.files["sprites/test.json"] = R"({"flag": {"svg": "art/flag.svg"}})";
+    res.files["art/flag.svg"] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+                                   <rect width="200" height="100" fill="#2040C0"/></svg>)";
+    Art art;
+    std::string error;
+    ASSERT_TRUE(art.load(res, &error)) << error;
+    auto canvas = Offscreen::create(art, &error);
+    ASSERT_TRUE(canvas) << error;
+    engine::DrawList list;
+    auto add = [&](Vec2 at, engine::FillMethod method, float fill) {
+        engine::DrawItem item;
+        item.sprite = "flag";
+        item.t = at;
+        item.size = {400, 400};
+        item.rectMin = item.size * -0.5f;
+        item.fillMethod = method;
+        item.fill = fill;
+        list.items.push_back(item);
+    };
+    add({0, 500}, engine::FillMethod::Horizontal, 1);
+    add({0, -500}, engine::FillMethod::Vertical, 0.25f);  // the picture is 200 of the 400 units tall
+    canvas->paint(list);
+    auto blue = [&](Vec2 p) {
+        SDL_Surface* s = canvas->surface();
+        Vec2 w = canvasToWindow(letterboxFor({1080, 1920}), p);
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<const Uint32*>(s->pixels)[static_cast<int>(w.y) * (s->pitch / 4) + static_cast<int>(w.x)], s->format,
+                   &r, &g, &b);
+        return r < 60 && g < 90 && b > 160;
+    };
+    EXPECT_TRUE(blue({0, 500}));
+    EXPECT_TRUE(blue({-190, 500 + 90}));
+    EXPECT_FALSE(blue({0, 500 + 110})) << "a 2:1 picture in a square leaves bands above and below";
+    EXPECT_FALSE(blue({0, 500 - 110}));
+    EXPECT_TRUE(blue({0, -500 - 75})) << "the bottom quarter of the picture, not of the rectangle";
+    EXPECT_FALSE(blue({0, -500 - 25}));
+}
+
 // Every SVG the game's catalogue names (Noto emoji and the heroine) draws a
 // picture at 150 px that fills a fair part of its box.
 TEST(SvgCache, EveryGameSvgDrawsItsPicture) {
