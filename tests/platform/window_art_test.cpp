@@ -45,6 +45,7 @@ TEST_P(BadCatalogueTest, FailsWithOneLineNamingFileAndSprite) {
     res.files["sprites.json"] = R"({"include": ["a.json"]})";
     if (!GetParam().file.empty()) res.files["a.json"] = GetParam().file;
     res.files["art/x.svg"] = "not a picture";
+    res.files["art/sizeless.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='10'><rect/></svg>";
     SpriteCatalogue cat;
     std::string error;
     EXPECT_FALSE(cat.load(res, &error));
@@ -70,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCatalogue{R"({"x": {"svg": "art/x.png"}})", "a.json: x: svg must name an .svg asset"},
                       BadCatalogue{R"({"x": {"svg": "art/none.svg"}})", "a.json: x: art/none.svg: not found"},
                       BadCatalogue{R"({"x": {"svg": "art/x.svg"}})", "a.json: x: art/x.svg: not an SVG document"},
+                      BadCatalogue{R"({"x": {"svg": "art/sizeless.svg"}})",
+                                   "a.json: x: art/sizeless.svg: the <svg> element needs a viewBox, or a width and a height"},
                       BadCatalogue{R"({"x": {"svg": "art/x.svg", "color": "#FFFFFF"}})", "a.json: x: unknown key \"color\""}));
 
 TEST(SpriteCatalogue, EmojiAreDrawnFromTheirNotoSvgWhereThereIsOne) {
@@ -77,9 +80,9 @@ TEST(SpriteCatalogue, EmojiAreDrawnFromTheirNotoSvgWhereThereIsOne) {
     res.files["sprites.json"] = R"({"include": ["a.json"]})";
     res.files["a.json"] = R"({"palm": {"emoji": "🌴"}, "sun": {"emoji": "☀️"}, "fox": {"emoji": "🦊"},
                              "girl": {"svg": "art/heroine/girl.svg"}})";
-    res.files["art/noto/1f334.svg"] = "<svg xmlns='http://www.w3.org/2000/svg'/>";
-    res.files["art/noto/2600.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' id='sun'/>";
-    res.files["art/heroine/girl.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' id='girl'/>";
+    res.files["art/noto/1f334.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 128 128'/>";
+    res.files["art/noto/2600.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='128' height='128' id='sun'/>";
+    res.files["art/heroine/girl.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 240 240' id='girl'/>";
     SpriteCatalogue cat;
     std::string error;
     ASSERT_TRUE(cat.load(res, &error)) << error;

@@ -91,7 +91,8 @@ void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelSca
         const std::string* svg = sprites_.document(def->svg);
         if (!svg) return;
         const Vec2 axes{std::hypot(item.m[0][0], item.m[1][0]), std::hypot(item.m[0][1], item.m[1][1])};
-        const SvgCache::Picture& pic = svgs_.get(def->svg, *svg, {size.x * axes.x * box.scale, size.y * axes.y * box.scale});
+        const Vec2 pixels{size.x * axes.x * box.scale, size.y * axes.y * box.scale};
+        const SvgCache::Picture& pic = svgs_.get(def->svg, *svg, pixels);
         if (!pic.texture) return;
         float aspect = static_cast<float>(pic.width) / static_cast<float>(pic.height);
         if (size.x / size.y > aspect) size.x = size.y * aspect;

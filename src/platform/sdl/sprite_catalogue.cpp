@@ -33,7 +33,11 @@ std::vector<char32_t> codePoints(const std::string& text) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return {};
         char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {
@@ -215,8 +219,16 @@ bool SpriteCatalogue::loadDocument(engine::Resources& res, const std::string& pa
         *what = path + ": not found";
         return false;
     }
-    if (text->find("<svg") == std::string::npos) {
+    const size_t root = text->find("<svg");
+    if (root == std::string::npos) {
         *what = path + ": not an SVG document";
+        return false;
+    }
+    // A picture without a size draws nothing (and SDL_image 2.6 leaks its parse of it).
+    const std::string tag = text->substr(root, text->find('>', root) - root);
+    auto has = [&](const char* attribute) { return tag.find(attribute) != std::string::npos; };
+    if (!has(" viewBox=") && !(has(" width=") && has(" height="))) {
+        *what = path + ": the <svg> element needs a viewBox, or a width and a height";
         return false;
     }
     documents_.emplace(path, std::move(*text));
