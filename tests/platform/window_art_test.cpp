@@ -44,6 +44,8 @@ TEST_P(BadCatalogueTest, FailsWithOneLineNamingFileAndSprite) {
     testing_support::MemoryResources res;
     res.files["sprites.json"] = R"({"include": ["a.json"]})";
     if (!GetParam().file.empty()) res.files["a.json"] = GetParam().file;
+    res.files["art/x.svg"] = "not a picture";
+    res.files["art/sizeless.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='10'><rect/></svg>";
     SpriteCatalogue cat;
     std::string error;
     EXPECT_FALSE(cat.load(res, &error));
@@ -65,7 +67,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCatalogue{R"({"x": {"shape": "line", "color": "#FFFFFF", "width": -2}})",
                                    "a.json: x: width must be a number >= 0"},
                       BadCatalogue{R"({"x": {"emoji": ""}})", "a.json: x: emoji must be a glyph"},
-                      BadCatalogue{R"({"x": {"size": 3}})", "a.json: x: needs \"emoji\" or \"shape\""}));
+                      BadCatalogue{R"({"x": {"size": 3}})", "a.json: x: needs \"emoji\", \"svg\" or \"shape\""},
+                      BadCatalogue{R"({"x": {"svg": "art/x.png"}})", "a.json: x: svg must name an .svg asset"},
+                      BadCatalogue{R"({"x": {"svg": "art/none.svg"}})", "a.json: x: art/none.svg: not found"},
+                      BadCatalogue{R"({"x": {"svg": "art/x.svg"}})", "a.json: x: art/x.svg: not an SVG document"},
+                      BadCatalogue{R"({"x": {"svg": "art/sizeless.svg"}})",
+                                   "a.json: x: art/sizeless.svg: the <svg> element needs a viewBox, or a width and a height"},
+                      BadCatalogue{R"({"x": {"svg": "art/x.svg", "color": "#FFFFFF"}})", "a.json: x: unknown key \"color\""}));
+
+TEST(SpriteCatalogue, EmojiAreDrawnFromTheirNotoSvgWhereThereIsOne) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["a.json"]})";
+    res.files["a.json"] = R"({"palm": {"emoji": "🌴"}, "sun": {"emoji": "☀️"}, "fox": {"emoji": "🦊"},
+                             "girl": {"svg": "art/heroine/girl.svg"}})";
+    res.files["art/noto/1f334.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 128 128'/>";
+    res.files["art/noto/2600.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='128' height='128' id='sun'/>";
+    res.files["art/heroine/girl.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 240 240' id='girl'/>";
+    SpriteCatalogue cat;
+    std::string error;
+    ASSERT_TRUE(cat.load(res, &error)) << error;
+    EXPECT_EQ(cat.find("palm")->svg, "art/noto/1f334.svg");
+    EXPECT_EQ(cat.find("sun")->svg, "art/noto/2600.svg") << "the presentation selector U+FE0F is not in the name";
+    EXPECT_EQ(cat.find("fox")->svg, "") << "no SVG: the font draws it";
+    EXPECT_EQ(cat.find("fox")->kind, SpriteDef::Kind::Emoji);
+    EXPECT_EQ(cat.find("girl")->kind, SpriteDef::Kind::Svg);
+    ASSERT_TRUE(cat.document("art/heroine/girl.svg"));
+    EXPECT_EQ(*cat.document("art/heroine/girl.svg"), res.files["art/heroine/girl.svg"]);
+    EXPECT_EQ(*cat.document("art/noto/2600.svg"), res.files["art/noto/2600.svg"]);
+    EXPECT_EQ(cat.document("a.json"), nullptr) << "only the SVGs that sprites name";
+}
+
+TEST(SpriteCatalogue, NotoFileNamesAreTheCodePointsWithoutThePresentationSelector) {
+    EXPECT_EQ(notoSvgPath("🌴"), "art/noto/1f334.svg");
+    EXPECT_EQ(notoSvgPath("⏭️"), "art/noto/23ed.svg");
+    EXPECT_EQ(notoSvgPath("👩‍👧"), "art/noto/1f469-200d-1f467.svg");
+    EXPECT_EQ(notoSvgPath("\xF0\x9F"), "") << "a cut-off sequence names no file";
+    EXPECT_EQ(notoSvgPath(""), "");
+}
+
+// Every emoji of the game's catalogues has its SVG beside it (scripts/extract-emoji
+// writes them), so none falls back to the font's bitmaps.
+TEST(SpriteCatalogue, EveryGameEmojiHasItsSvg) {
+    SpriteCatalogue cat;
+    std::string error;
+    platform::FolderResources folder(RT_SOURCE_DIR "/assets");
+    ASSERT_TRUE(cat.load(folder, &error)) << error;
+    for (const auto& [name, def] : cat.all())
+        if (def.kind == SpriteDef::Kind::Emoji) {
+            EXPECT_NE(def.svg, "") << name << " " << def.glyph << ": run scripts/extract-emoji";
+        }
+}
 
 TEST(SpriteCatalogue, NamesAreUniqueAcrossFiles) {
     testing_support::MemoryResources res;

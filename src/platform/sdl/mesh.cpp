@@ -199,7 +199,8 @@ Mesh shapeMesh(const SpriteDef& def, Vec2 min, Vec2 size, float pixelsPerUnit) {
     const float bw = std::min(def.borderWidth, std::min(size.x, size.y) / 2);
     const Paint fill = Paint::flat(def.color), border = Paint::flat(def.border);
     switch (def.kind) {
-    case SpriteDef::Kind::Emoji: break;  // a texture, not a shape
+    case SpriteDef::Kind::Emoji:
+    case SpriteDef::Kind::Svg: break;  // textures, not shapes
     case SpriteDef::Kind::RoundRect:
     case SpriteDef::Kind::Gradient: {
         int perCorner = segmentsFor(def.radius * pixelsPerUnit, 1, 16);

@@ -41,7 +41,8 @@ SDL_Rect viewportOf(const Letterbox& box) {
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, const SpriteCatalogue& sprites, Fonts& fonts)
-    : renderer_(renderer), sprites_(sprites), glyphs_(renderer, fonts), text_(renderer, fonts), shapes_(renderer) {}
+    : renderer_(renderer), sprites_(sprites), glyphs_(renderer, fonts), text_(renderer, fonts), shapes_(renderer),
+      svgs_(renderer) {}
 
 void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color background) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -60,6 +61,7 @@ void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color b
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.endFrame();
     shapes_.endFrame();
+    svgs_.endFrame();
 }
 
 void Renderer::clipTo(const DrawItem* item, const Letterbox& box) {
@@ -83,7 +85,21 @@ void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelSca
     if (!def) return;
     SDL_Texture* texture = nullptr;
     Vec2 min = item.rectMin, size = item.size;
-    if (def->kind == SpriteDef::Kind::Emoji) {
+    const bool ownBox = def->kind == SpriteDef::Kind::Emoji || def->kind == SpriteDef::Kind::Svg;
+    if (!def->svg.empty()) {
+        // Vector art is drawn at the size shown, keeping its aspect, centred.
+        const std::string* svg = sprites_.document(def->svg);
+        if (!svg) return;
+        const Vec2 axes{std::hypot(item.m[0][0], item.m[1][0]), std::hypot(item.m[0][1], item.m[1][1])};
+        const Vec2 pixels{size.x * axes.x * box.scale, size.y * axes.y * box.scale};
+        const SvgCache::Picture& pic = svgs_.get(def->svg, *svg, pixels);
+        if (!pic.texture) return;
+        float aspect = static_cast<float>(pic.width) / static_cast<float>(pic.height);
+        if (size.x / size.y > aspect) size.x = size.y * aspect;
+        else size.y = size.x / aspect;
+        min += (item.size - size) / 2;
+        texture = pic.texture;
+    } else if (def->kind == SpriteDef::Kind::Emoji) {
         // The glyph keeps its aspect, centred in the rectangle.
         GlyphCache::Glyph probe = glyphs_.get(def->glyph, size.y * pixelScale);
         if (!probe.texture) return;
@@ -105,9 +121,9 @@ void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelSca
         copy(texture, min, size, item, box, tint);
         return;
     }
-    // The fill is a fraction of the picture's own box: the glyph, or the rectangle.
-    Vec2 fillMin = def->kind == SpriteDef::Kind::Emoji ? min : item.rectMin;
-    Vec2 fillSize = def->kind == SpriteDef::Kind::Emoji ? size : item.size;
+    // The fill is a fraction of the picture's own box: the glyph or SVG, or the rectangle.
+    Vec2 fillMin = ownBox ? min : item.rectMin;
+    Vec2 fillSize = ownBox ? size : item.size;
     scratch_ = texturedQuad(min, size);
     cutToFill(scratch_, fillMin, fillSize, item.fillMethod, item.fill);
     submit(scratch_, item.m, item.t, box, texture, tint);

@@ -14,6 +14,7 @@
 #include "platform/sdl/mesh.h"
 #include "platform/sdl/shape_cache.h"
 #include "platform/sdl/sprite_catalogue.h"
+#include "platform/sdl/svg_cache.h"
 #include "platform/sdl/text_cache.h"
 
 namespace platform::sdl {
@@ -30,6 +31,7 @@ public:
     void paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box);
     size_t cachedLabels() const { return text_.size(); }
     size_t cachedShapes() const { return shapes_.size(); }
+    size_t cachedSvgs() const { return svgs_.size(); }
 
 private:
     void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
@@ -48,6 +50,7 @@ private:
     GlyphCache glyphs_;
     TextCache text_;
     ShapeCache shapes_;
+    SvgCache svgs_;
     SDL_Rect clip_{};
     std::vector<SDL_Vertex> vertices_;
     Mesh scratch_;

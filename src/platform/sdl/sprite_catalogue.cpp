@@ -1,6 +1,7 @@
 #include "platform/sdl/sprite_catalogue.h"
 
 #include <cctype>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -23,6 +24,33 @@ bool parseHexColor(const std::string& text, Color* out) {
 
 namespace {
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The code points of UTF-8 text; empty when it is malformed.
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return {};
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return {};
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
 // Reads one sprite entry; returns an empty string or what is wrong.
 class EntryReader {
 public:
@@ -36,7 +64,14 @@ public:
             d.glyph = j_["emoji"].get<std::string>();
             return finish({"emoji"});
         }
-        if (!j_.contains("shape") || !j_["shape"].is_string()) return "needs \"emoji\" or \"shape\"";
+        if (j_.contains("svg")) {
+            d.kind = SpriteDef::Kind::Svg;
+            const json& file = j_["svg"];
+            if (!file.is_string() || !endsWith(file.get<std::string>(), ".svg")) return "svg must name an .svg asset";
+            d.svg = file.get<std::string>();
+            return finish({"svg"});
+        }
+        if (!j_.contains("shape") || !j_["shape"].is_string()) return "needs \"emoji\", \"svg\" or \"shape\"";
         const std::string shape = j_["shape"];
         if (shape == "roundrect") {
             d.kind = SpriteDef::Kind::RoundRect;
@@ -122,6 +157,7 @@ private:
 
 bool SpriteCatalogue::load(engine::Resources& res, std::string* error, const std::string& index) {
     sprites_.clear();
+    documents_.clear();
     auto text = res.readText(index);
     if (!text) {
         *error = index + ": not found";
@@ -160,6 +196,13 @@ bool SpriteCatalogue::loadFile(engine::Resources& res, const std::string& path, 
         }
         SpriteDef d;
         std::string what = EntryReader(it.value()).read(d);
+        if (what.empty() && d.kind == SpriteDef::Kind::Svg) loadDocument(res, d.svg, &what);
+        // An emoji is drawn from its Noto SVG when there is one, else from the font.
+        if (what.empty() && d.kind == SpriteDef::Kind::Emoji) {
+            std::string noto = notoSvgPath(d.glyph);
+            std::string missing;
+            if (!noto.empty() && loadDocument(res, noto, &missing)) d.svg = noto;
+        }
         if (!what.empty()) {
             *error = path + ": " + it.key() + ": " + what;
             return false;
@@ -167,6 +210,45 @@ bool SpriteCatalogue::loadFile(engine::Resources& res, const std::string& path, 
         sprites_.emplace(it.key(), std::move(d));
     }
     return true;
+}
+
+bool SpriteCatalogue::loadDocument(engine::Resources& res, const std::string& path, std::string* what) {
+    if (documents_.count(path)) return true;
+    auto text = res.readText(path);
+    if (!text) {
+        *what = path + ": not found";
+        return false;
+    }
+    const size_t root = text->find("<svg");
+    if (root == std::string::npos) {
+        *what = path + ": not an SVG document";
+        return false;
+    }
+    // A picture without a size draws nothing (and SDL_image 2.6 leaks its parse of it).
+    const std::string tag = text->substr(root, text->find('>', root) - root);
+    auto has = [&](const char* attribute) { return tag.find(attribute) != std::string::npos; };
+    if (!has(" viewBox=") && !(has(" width=") && has(" height="))) {
+        *what = path + ": the <svg> element needs a viewBox, or a width and a height";
+        return false;
+    }
+    documents_.emplace(path, std::move(*text));
+    return true;
+}
+
+const std::string* SpriteCatalogue::document(const std::string& path) const {
+    auto it = documents_.find(path);
+    return it == documents_.end() ? nullptr : &it->second;
+}
+
+std::string notoSvgPath(const std::string& glyph) {
+    std::string name;
+    for (char32_t cp : codePoints(glyph)) {
+        if (cp == 0xFE0F) continue;  // the emoji presentation selector names no picture of its own
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(cp));
+        name += (name.empty() ? "" : "-") + std::string(hex);
+    }
+    return name.empty() ? "" : "art/noto/" + name + ".svg";
 }
 
 const SpriteDef* SpriteCatalogue::find(const std::string& name) const {

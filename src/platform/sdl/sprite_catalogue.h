@@ -1,6 +1,6 @@
 #pragma once
-// How each sprite is drawn: a colour emoji glyph or a vector shape, read from
-// assets/sprites.json and the catalogue files it includes.
+// How each sprite is drawn: an emoji, one of our own SVG pictures or a vector
+// shape, read from assets/sprites.json and the catalogue files it includes.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,8 +11,9 @@
 namespace platform::sdl {
 
 struct SpriteDef {
-    enum class Kind { Emoji, RoundRect, Ellipse, Polygon, Line, Gradient } kind = Kind::RoundRect;
+    enum class Kind { Emoji, Svg, RoundRect, Ellipse, Polygon, Line, Gradient } kind = Kind::RoundRect;
     std::string glyph;                  // emoji, UTF-8
+    std::string svg;                    // the SVG asset that draws it; for an emoji, empty when the font does
     engine::Color color;                // fill of shapes and lines
     engine::Color top, bottom;          // gradient
     engine::Color border{0, 0, 0, 1};
@@ -33,11 +34,20 @@ public:
     const std::map<std::string, SpriteDef>& all() const { return sprites_; }
     // Every emoji glyph the catalogue uses, for warming caches.
     std::vector<std::string> glyphs() const;
+    // The text of an SVG asset that a sprite names; nullptr for any other path.
+    const std::string* document(const std::string& path) const;
 
 private:
     bool loadFile(engine::Resources& res, const std::string& path, std::string* error);
+    // Reads the SVG once; false when the asset is missing or is no SVG.
+    bool loadDocument(engine::Resources& res, const std::string& path, std::string* what);
     std::map<std::string, SpriteDef> sprites_;
+    std::map<std::string, std::string> documents_;
 };
+
+// Where the Noto SVG of an emoji lives: its code points in hex without U+FE0F,
+// joined by "-" ("art/noto/1f334.svg" for a palm tree).
+std::string notoSvgPath(const std::string& glyph);
 
 // "#RRGGBB" or "#RRGGBBAA"; false when malformed.
 bool parseHexColor(const std::string& text, engine::Color* out);
