@@ -29,16 +29,19 @@ std::ostream& operator<<(std::ostream& out, const Device& d) { return out << d.n
 // 9:16: a 24 dp status bar at 3x and a little more; 9:19.5: a 44 pt notch and
 // a 34 pt home indicator at 3x; 3:4: a 24 pt status bar and a 20 pt
 // home indicator at 2x.
-const Device kDevices[] = {{"9x16", {1080, 1920}, 80, 0}, {"9x19.5", {1080, 2340}, 132, 102}, {"3x4", {1536, 2048}, 48, 40}};
+const Device kDevices[] = {
+    {"9x16", {1080, 1920}, 80, 0}, {"9x19.5", {1080, 2340}, 132, 102}, {"3x4", {1536, 2048}, 48, 40}};
 
 struct Box {
     engine::Vec2 min, max;
     bool empty() const { return !(min.x < max.x && min.y < max.y); }
     Box intersect(const Box& o) const {
-        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)}, {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
     }
     bool inside(const Box& o, float slack) const {
-        return min.x >= o.min.x - slack && min.y >= o.min.y - slack && max.x <= o.max.x + slack && max.y <= o.max.y + slack;
+        return min.x >= o.min.x - slack && min.y >= o.min.y - slack && max.x <= o.max.x + slack &&
+               max.y <= o.max.y + slack;
     }
 };
 

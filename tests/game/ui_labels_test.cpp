@@ -34,7 +34,8 @@ TEST(UiLabels, AForcedLanguageHoldsBeforeItsManagerIsCreated) {
     h.system().languageName = "English";
     h.resources().files["scenes/main.json"] = R"({"name": "Main", "children": [
         {"name": "Early", "text": {"text": ""}, "behaviours": [{"type": "LabelKey", "fields": {"key": "tips.watch"}}]},
-        {"name": "LanguageManager", "behaviours": [{"type": "LanguageManager", "fields": {"myLanguage": "Chinese"}}]}]})";
+        {"name": "LanguageManager",
+         "behaviours": [{"type": "LanguageManager", "fields": {"myLanguage": "Chinese"}}]}]})";
     ASSERT_TRUE(h.boot()) << h.error();
     EXPECT_EQ(h.node("Main/Early")->text()->text, "观看");
 }
