@@ -10,6 +10,17 @@ namespace engine {
 
 namespace {
 
+// A held button sinks a little under the finger, with what it carries.
+constexpr float kPressedDrop = 6;
+constexpr float kPressedScale = 0.96f;
+
+Affine sunkIfPressed(const Node& n, const Affine& world) {
+    if (!n.button() || !n.button()->pressed) return world;
+    Vec2 centre = n.rectMin() + n.size() / 2;
+    Vec3 shift{centre.x * (1 - kPressedScale), centre.y * (1 - kPressedScale) - kPressedDrop, 0};
+    return world * Affine::trs(shift, {}, {kPressedScale, kPressedScale, 1});
+}
+
 struct Box {
     Vec2 min, max;
     bool empty() const { return !(min.x < max.x && min.y < max.y); }
@@ -73,7 +84,7 @@ public:
         for (int i = 0; i < n.childCount(); ++i) {
             const Node& c = *n.child(i);
             if (!c.activeSelf() || c.markedForDestroy()) continue;
-            visit(c, world * c.localMatrix(), inner);
+            visit(c, sunkIfPressed(c, world * c.localMatrix()), inner);
         }
     }
 
