@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct HitCase {
     Vec2 pivot;
     std::vector<Vec2> inside, outside;  // world points; outside ones reach the picture beneath
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class EllipseHit : public MaskTest, public ::testing::WithParamInterface<HitCase> {};
 
