@@ -280,10 +280,26 @@ void Clipper::triangle(const MeshVertex& a, const MeshVertex& b, const MeshVerte
         }
         poly_.swap(next_);
     }
-    for (size_t k = 1; k + 1 < poly_.size(); ++k) {
-        out.push_back(poly_[0]);
-        out.push_back(poly_[k]);
-        out.push_back(poly_[k + 1]);
+    if (poly_.size() < 3) return;
+    // Triangles from the top down, the left and right sides in turn: each spans
+    // a band across the polygon, not a wedge from one corner, so a renderer
+    // that scans each triangle's bounding box scans little more than the polygon.
+    const size_t n = poly_.size();
+    auto after = [n](size_t i) { return (i + 1) % n; };
+    auto before = [n](size_t i) { return (i + n - 1) % n; };
+    size_t top = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (poly_[i].pos.y < poly_[top].pos.y) top = i;
+    size_t l = after(top), r = before(top);
+    out.insert(out.end(), {poly_[top], poly_[l], poly_[r]});
+    while (after(l) != r) {
+        if (poly_[after(l)].pos.y <= poly_[before(r)].pos.y) {
+            out.insert(out.end(), {poly_[l], poly_[after(l)], poly_[r]});
+            l = after(l);
+        } else {
+            out.insert(out.end(), {poly_[l], poly_[before(r)], poly_[r]});
+            r = before(r);
+        }
     }
 }
 

@@ -102,6 +102,14 @@ void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelSca
         texture = pic.texture;
         min = item.rectMin + Vec2{pic.min.x * item.size.x, pic.min.y * item.size.y};
         size = {pic.size.x * item.size.x, pic.size.y * item.size.y};
+        if (ellipse_ >= 0 && !withinEllipses(min, size, item)) {
+            // A shape cut by an ellipse is drawn as its own triangles: the
+            // software renderer fills plain colour far faster than it maps a texture.
+            scratch_ = shapeMesh(*def, item.rectMin, item.size, pixelScale);
+            cutToFill(scratch_, item.rectMin, item.size, item.fillMethod, item.fill);
+            submit(scratch_, item.m, item.t, box, nullptr, itemTint(item, item.color));
+            return;
+        }
     }
     if (!texture) return;
     Color tint = itemTint(item, item.color);
@@ -153,7 +161,8 @@ void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale
 void Renderer::copy(SDL_Texture* texture, Vec2 min, Vec2 size, const DrawItem& item, const Letterbox& box, Color tint) {
     const Vec2 c0{item.m[0][0], item.m[1][0]}, c1{item.m[0][1], item.m[1][1]};  // where the node's axes go
     const float sx = c0.length(), sy = c1.length();
-    if (ellipse_ >= 0 || std::abs(c0.x * c1.x + c0.y * c1.y) > 1e-3f * sx * sy) {  // cut to an ellipse, or sheared
+    bool cut = ellipse_ >= 0 && !withinEllipses(min, size, item);
+    if (cut || std::abs(c0.x * c1.x + c0.y * c1.y) > 1e-3f * sx * sy) {  // cut by an ellipse, or sheared
         submit(texturedQuad(min, size), item.m, item.t, box, texture, tint);
         return;
     }
@@ -208,6 +217,24 @@ void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Lette
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::withinEllipses(Vec2 min, Vec2 size, const DrawItem& item) const {
+    // Inside the circle that every polygon standing for the curve contains.
+    constexpr float kInner = 0.98f;
+    const Vec2 corners[4] = {min, min + Vec2{size.x, 0}, min + size, min + Vec2{0, size.y}};
+    for (int e = ellipse_; e >= 0;) {
+        const engine::ClipEllipse& clip = list_->ellipses[static_cast<size_t>(e)];
+        float det = clip.m[0][0] * clip.m[1][1] - clip.m[0][1] * clip.m[1][0];
+        if (std::abs(det) < 1e-6f) return false;
+        for (Vec2 c : corners) {
+            Vec2 r = Vec2{item.m[0][0] * c.x + item.m[0][1] * c.y, item.m[1][0] * c.x + item.m[1][1] * c.y} + item.t - clip.t;
+            Vec2 u{(clip.m[1][1] * r.x - clip.m[0][1] * r.y) / det, (clip.m[0][0] * r.y - clip.m[1][0] * r.x) / det};
+            if (u.x * u.x + u.y * u.y > kInner * kInner) return false;
+        }
+        e = clip.outer < e ? clip.outer : -1;
+    }
+    return true;
 }
 
 void Renderer::cutToEllipses(const Letterbox& box) {

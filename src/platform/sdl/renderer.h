@@ -50,6 +50,8 @@ private:
     GlyphCache glyphs_;
     TextCache text_;
     ShapeCache shapes_;
+    // Whether a node-space box of the item lies well inside all its ellipses.
+    bool withinEllipses(engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item) const;
     void cutToEllipses(const Letterbox& box);
 
     SDL_Rect clip_{};
