@@ -12,7 +12,7 @@ bool isLive(const Behaviour* b) {
 }
 
 void Event::add(const Behaviour* owner, Fn fn) {
-    listeners_.push_back({owner != nullptr, Ref<const Behaviour>(owner), std::move(fn), {}, nullptr});
+    listeners_.push_back({owner != nullptr, Ref<const Behaviour>(owner), std::move(fn), nullptr, nullptr});
 }
 
 void Event::add(const Behaviour* owner, std::function<void()> fn) {
@@ -28,7 +28,7 @@ void Event::bind(Behaviour& target, const MethodDesc& method) {
 std::vector<Event::Binding> Event::bindings() const {
     std::vector<Binding> out;
     for (auto& l : listeners_)
-        if (l.method && l.target) out.push_back({l.target.get(), l.method});
+        if (l.method && l.owner) out.push_back({l.target, l.method});
     return out;
 }
 

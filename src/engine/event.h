@@ -41,7 +41,7 @@ private:
         bool owned = false;
         Ref<const Behaviour> owner;
         Fn fn;
-        Ref<Behaviour> target;              // bindings only
+        Behaviour* target = nullptr;         // bindings only: the owner, whose handler it calls
         const MethodDesc* method = nullptr;  // bindings only
     };
     std::vector<Listener> listeners_;
