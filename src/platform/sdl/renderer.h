@@ -44,16 +44,15 @@ private:
     // to the ellipses of the item being painted.
     void submit(const Mesh& mesh, const float m[2][2], engine::Vec2 t, const Letterbox& box, SDL_Texture* texture,
                 engine::Color tint);
+    // Whether a node-space box of the item lies well inside all its ellipses.
+    bool withinEllipses(engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item) const;
+    void cutToEllipses(const Letterbox& box);
 
     SDL_Renderer* renderer_;
     const SpriteCatalogue& sprites_;
     GlyphCache glyphs_;
     TextCache text_;
     ShapeCache shapes_;
-    // Whether a node-space box of the item lies well inside all its ellipses.
-    bool withinEllipses(engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item) const;
-    void cutToEllipses(const Letterbox& box);
-
     SDL_Rect clip_{};
     const engine::DrawList* list_ = nullptr;
     int ellipse_ = -1;  // of the item being painted
