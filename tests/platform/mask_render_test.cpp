@@ -4,6 +4,7 @@
 // around it, whatever it draws: shapes, emoji and text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
