@@ -62,11 +62,16 @@ public:
     bool pressed = false;  // a press on it is held (for drawing)
 };
 
-// Clips the node's descendants to its rectangle.
+enum class MaskShape { Rectangle, Ellipse };
+
+// Clips the node's descendants to its rectangle, or to the ellipse inscribed
+// in it. An ellipse also clips the mask's own graphic, so that what shows of
+// the masked subtree is exactly what takes touches.
 class Mask : public Component {
 public:
     using Component::Component;
     bool showGraphic = true;  // whether the mask's own image is drawn
+    MaskShape shape = MaskShape::Rectangle;
 };
 
 enum class GridConstraint { Flexible, FixedColumns, FixedRows };
