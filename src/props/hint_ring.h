@@ -1,6 +1,7 @@
 #pragma once
-// A ring that pulses round something a player can touch, so a new player sees
-// where to start; it goes once the level's verdict shows.
+// A ring that pulses round something a player can touch (its parent), so a
+// new player sees where to start. It is hidden while every handle and button
+// of that thing is switched off, and goes once the level's verdict shows.
 #include "engine/behaviour.h"
 #include "engine/registry.h"
 

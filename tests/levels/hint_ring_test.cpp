@@ -1,5 +1,6 @@
 // Hint rings pulse round what a new player can touch and go once the
-// verdict shows (Desert Island level 1 carries two).
+// verdict shows, and hide while what they ring takes no touch (Desert Island
+// level 1 carries two).
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,17 @@ TEST_F(HintRings, PulseUntilTheVerdictShows) {
     h.step();
     EXPECT_FALSE(at("boat/Sail/Pulse").activeSelf());
     EXPECT_FALSE(at("weathercockBtn/Pulse").activeSelf());
+}
+
+TEST_F(HintRings, HideWhileWhatTheyRingTakesNoTouch) {
+    at("weathercockBtn").button()->setEnabled(false);
+    h.step();
+    EXPECT_EQ(at("weathercockBtn/Pulse").localScale().x, 0);
+    EXPECT_GT(scale(), 0);  // the sail's button is still on
+
+    at("weathercockBtn").button()->setEnabled(true);
+    h.step();
+    EXPECT_GE(at("weathercockBtn/Pulse").localScale().x, 1);
 }
 
 }  // namespace
