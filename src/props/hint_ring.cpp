@@ -36,15 +36,22 @@ bool takesTouches(const engine::Node* ringed) {
 void HintRing::describe(engine::TypeBuilder<HintRing>& t) {
     t.field("period", &HintRing::period);
     t.field("grow", &HintRing::grow);
+    t.field("untilMoved", &HintRing::untilMoved);
+}
+
+void HintRing::onStarted() {
+    if (engine::Node* ringed = node().parent()) ringedStart_ = ringed->anchoredPosition();
 }
 
 void HintRing::onFrame() {
-    if (verdictShown(scene())) {
+    engine::Node* ringed = node().parent();
+    bool found = untilMoved && ringed && ringed->anchoredPosition() != ringedStart_;
+    if (found || verdictShown(scene())) {
         node().setActive(false);
         return;
     }
     clock_ = period > 0 ? std::fmod(clock_ + scene().deltaTime(), period) : 0;
     float s = 1 + (grow - 1) * 0.5f * (1 - std::cos(kTau * clock_ / (period > 0 ? period : 1)));
-    if (!takesTouches(node().parent())) s = 0;
+    if (!takesTouches(ringed)) s = 0;
     node().setLocalScale({s, s, 1});
 }
