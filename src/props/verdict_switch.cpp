@@ -23,8 +23,8 @@ bool verdictShown(engine::Scene& scene, VerdictKind kind) {
 void VerdictSwitch::describe(engine::TypeBuilder<VerdictSwitch>& t) {
     using K = engine::ComponentKind;
     t.field("verdict", &VerdictSwitch::verdict);
-    t.field("show", &VerdictSwitch::show).needs(K::Image);
-    t.field("hide", &VerdictSwitch::hide).needs(K::Image);
+    t.field("show", &VerdictSwitch::show).needsWhenSet(K::Image);
+    t.field("hide", &VerdictSwitch::hide).needsWhenSet(K::Image);
 }
 
 void VerdictSwitch::onFrame() {
