@@ -62,11 +62,16 @@ public:
     bool pressed = false;  // a press on it is held (for drawing)
 };
 
-// Clips the node's descendants to its rectangle.
+enum class MaskShape { Rectangle, Ellipse };
+
+// Clips the node's descendants to its rectangle, or to the ellipse inscribed
+// in it. An ellipse also clips the mask's own graphic, so that what shows of
+// the masked subtree is exactly what takes touches.
 class Mask : public Component {
 public:
     using Component::Component;
     bool showGraphic = true;  // whether the mask's own image is drawn
+    MaskShape shape = MaskShape::Rectangle;
 };
 
 enum class GridConstraint { Flexible, FixedColumns, FixedRows };
@@ -180,6 +185,9 @@ public:
     float minScale = 0.2f, maxScale = 5;
     bool reportClosing = true;   // pinches that bring the fingers together
     bool reportSpreading = true;
+    // Report each step's size, without its sign: for a handle that reports
+    // one way only, whose steps then all count the same way.
+    bool reportMagnitude = false;
 };
 
 enum class TriggerKind { PointerDown, PointerUp, PointerClick, PointerEnter, PointerExit, BeginDrag, Drag, EndDrag, Swipe };

@@ -1,6 +1,7 @@
 #include "engine/drawlist.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -9,6 +10,17 @@
 namespace engine {
 
 namespace {
+
+// A held button sinks a little under the finger, with what it carries.
+constexpr float kPressedDrop = 6;
+constexpr float kPressedScale = 0.96f;
+
+Affine sunkIfPressed(const Node& n, const Affine& world) {
+    if (!n.button() || !n.button()->pressed) return world;
+    Vec2 centre = n.rectMin() + n.size() / 2;
+    Vec3 shift{centre.x * (1 - kPressedScale), centre.y * (1 - kPressedScale) - kPressedDrop, 0};
+    return world * Affine::trs(shift, {}, {kPressedScale, kPressedScale, 1});
+}
 
 struct Box {
     Vec2 min, max;
@@ -35,24 +47,67 @@ Box canvasBox(const Node& n, const Affine& world) {
 struct Clip {
     bool on = false;
     Box box;
+    int ellipse = -1;  // innermost of the chain
 };
+
+// What a node's enabled mask leaves of the clip for what it covers: the box of
+// its rectangle, or its ellipse and the ellipse's own box.
+Clip maskedBy(const Node& n, const Affine& world, const Box& rectBox, const Clip& outer, std::vector<ClipEllipse>& ellipses) {
+    Clip inner = outer;
+    Box box = rectBox;
+    if (n.mask()->shape == MaskShape::Ellipse) {
+        Vec2 radii = n.size() / 2, centre = n.rectMin() + radii;
+        ClipEllipse& e = ellipses.emplace_back();
+        e.m[0][0] = world.m[0][0] * radii.x;
+        e.m[0][1] = world.m[0][1] * radii.y;
+        e.m[1][0] = world.m[1][0] * radii.x;
+        e.m[1][1] = world.m[1][1] * radii.y;
+        e.t = {world.m[0][0] * centre.x + world.m[0][1] * centre.y + world.t.x,
+               world.m[1][0] * centre.x + world.m[1][1] * centre.y + world.t.y};
+        e.outer = outer.ellipse;
+        Vec2 half{std::hypot(e.m[0][0], e.m[0][1]), std::hypot(e.m[1][0], e.m[1][1])};
+        box = {e.t - half, e.t + half};
+        inner.ellipse = static_cast<int>(ellipses.size()) - 1;
+    }
+    inner.on = true;
+    inner.box = outer.on ? outer.box.intersect(box) : box;
+    return inner;
+}
+
+const Mask* clippingMask(const Node& n) { return n.mask() && n.mask()->enabled() ? n.mask() : nullptr; }
 
 class Builder {
 public:
-    explicit Builder(std::vector<DrawItem>& items) : items_(items) {}
+    explicit Builder(DrawList& list) : items_(list.items), ellipses_(list.ellipses) { ellipses_.clear(); }
     // Drops the slots this frame did not use; the capacity stays.
     void finish() { items_.resize(used_); }
 
+    // The clip that masks above a subtree's root put on it.
+    Clip above(const Node& root) {
+        std::vector<const Node*> masks;
+        for (const Node* a = root.parent(); a; a = a->parent())
+            if (clippingMask(*a)) masks.push_back(a);
+        Clip clip;
+        for (auto it = masks.rbegin(); it != masks.rend(); ++it) {
+            Affine world = (*it)->worldMatrix();
+            clip = maskedBy(**it, world, canvasBox(**it, world), clip, ellipses_);
+        }
+        return clip;
+    }
+
     void visit(const Node& n, const Affine& world, const Clip& clip) {
-        const Mask* mask = n.mask() && n.mask()->enabled() ? n.mask() : nullptr;
+        const Mask* mask = clippingMask(n);
         bool needBox = clip.on || mask;
         Box box = needBox ? canvasBox(n, world) : Box{};
-        bool visible = !clip.on || box.overlaps(clip.box);
+        Clip inner = mask ? maskedBy(n, world, box, clip, ellipses_) : clip;
+        // An ellipse clips its mask's own graphic too; a rectangle is the graphic's own edge.
+        const Clip& own = mask && mask->shape == MaskShape::Ellipse ? inner : clip;
+        bool visible = !own.on || box.overlaps(own.box);
 
         if (visible) {
             const Image* img = n.image();
             if (img && img->enabled() && !img->sprite.empty() && img->color.a > 0 && (!mask || mask->showGraphic)) {
-                DrawItem& it = next(DrawItem::Kind::Sprite, n, world, clip);
+                DrawItem& it = next(DrawItem::Kind::Sprite, n, world, own);
                 it.sprite.assign(img->sprite);
                 it.color = img->color;
                 it.fill = img->fillAmount;
@@ -61,19 +116,17 @@ public:
             }
             const Text* txt = n.text();
             if (txt && txt->enabled() && !txt->text.empty()) {
-                DrawItem& it = next(DrawItem::Kind::Text, n, world, clip);
+                DrawItem& it = next(DrawItem::Kind::Text, n, world, own);
                 it.color = txt->color;
                 it.text = txt;
             }
         }
 
-        Clip inner = clip;
-        if (mask) inner = {true, clip.on ? clip.box.intersect(box) : box};
         if (inner.on && inner.box.empty()) return;  // nothing below can show
         for (int i = 0; i < n.childCount(); ++i) {
             const Node& c = *n.child(i);
             if (!c.activeSelf() || c.markedForDestroy()) continue;
-            visit(c, world * c.localMatrix(), inner);
+            visit(c, sunkIfPressed(c, world * c.localMatrix()), inner);
         }
     }
 
@@ -102,24 +155,20 @@ private:
             it.clipMin = clip.box.min;
             it.clipMax = clip.box.max;
         }
+        it.ellipse = clip.ellipse;
         return it;
     }
 
     std::vector<DrawItem>& items_;
+    std::vector<ClipEllipse>& ellipses_;
     size_t used_ = 0;
 };
 
 }  // namespace
 
 void buildDrawList(const Node& root, DrawList& out) {
-    Builder build(out.items);
-    // Masks above a subtree's root still clip it.
-    Clip clip;
-    for (const Node* a = root.parent(); a; a = a->parent()) {
-        if (!a->mask() || !a->mask()->enabled()) continue;
-        Box box = canvasBox(*a, a->worldMatrix());
-        clip = {true, clip.on ? clip.box.intersect(box) : box};
-    }
+    Builder build(out);
+    Clip clip = build.above(root);  // masks above a subtree's root still clip it
     bool shows = root.activeInHierarchy() && !root.markedForDestroy() && !(clip.on && clip.box.empty());
     if (shows) build.visit(root, root.worldMatrix(), clip);
     build.finish();

@@ -1,5 +1,7 @@
 #pragma once
 // What to paint, in order, in canvas units (origin at the canvas centre, y up).
+// Masks clip an item to an axis-aligned box, and ellipse masks also to every
+// ellipse of its chain.
 #include <string>
 #include <vector>
 
@@ -27,10 +29,20 @@ struct DrawItem {
     bool pressed = false;  // a button held down
     bool clipped = false;
     Vec2 clipMin, clipMax;  // canvas-space box (masks are axis-aligned)
+    int ellipse = -1;       // the innermost ellipse it is clipped to (index into DrawList::ellipses), or -1
+};
+
+// An ellipse mask as drawn: the unit disc mapped to the canvas
+// (canvas = m * p + t), so it turns, mirrors and stretches with its node.
+struct ClipEllipse {
+    float m[2][2] = {{1, 0}, {0, 1}};
+    Vec2 t;
+    int outer = -1;  // the ellipse this one lies in, or -1: an item is clipped to the whole chain
 };
 
 struct DrawList {
     std::vector<DrawItem> items;
+    std::vector<ClipEllipse> ellipses;
 };
 
 void buildDrawList(const Node& root, DrawList& out);

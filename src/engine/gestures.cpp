@@ -153,12 +153,31 @@ bool insideRect(const Node& n, const std::optional<Vec2>& local) {
     return local->x >= lo.x && local->x <= hi.x && local->y >= lo.y && local->y <= hi.y;
 }
 
+// Inside the ellipse inscribed in the node's rectangle, its edge included.
+bool insideEllipse(const Node& n, const std::optional<Vec2>& local) {
+    if (!local) return false;
+    Vec2 radii = n.size() / 2;
+    if (radii.x <= 0 || radii.y <= 0) return false;
+    Vec2 d = *local - (n.rectMin() + radii);
+    float u = d.x / radii.x, v = d.y / radii.y;
+    return u * u + v * v <= 1;
+}
+
+// Whether n's enabled mask, if any, lets the point through.
+bool passesMask(const Node& n, const std::optional<Vec2>& local, bool insideItsRect) {
+    const Mask* m = n.mask();
+    if (!m || !m->enabled()) return true;
+    return m->shape == MaskShape::Ellipse ? insideEllipse(n, local) : insideItsRect;
+}
+
 // Children are drawn after their parent and later siblings on top, so the
-// search runs backwards: last child first, the node itself last.
+// search runs backwards: last child first, the node itself last. An ellipse
+// mask keeps out its own image's corners as well, as it is drawn.
 Node* topmost(Node& n, const Affine& world, Vec2 p) {
     if (!n.activeSelf() || n.markedForDestroy()) return nullptr;
-    bool inside = insideRect(n, gestures::toNodeSpace(world, p));
-    if (n.mask() && n.mask()->enabled() && !inside) return nullptr;
+    std::optional<Vec2> local = gestures::toNodeSpace(world, p);
+    bool inside = insideRect(n, local);
+    if (!passesMask(n, local, inside)) return nullptr;
     for (int i = n.childCount() - 1; i >= 0; --i) {
         Node& c = *n.child(i);
         if (Node* hit = topmost(c, world * c.localMatrix(), p)) return hit;
@@ -172,9 +191,10 @@ Node* topmost(Node& n, const Affine& world, Vec2 p) {
 Node* hitTest(const Node& root, Vec2 worldPoint) {
     if (!gestures::receives(&root)) return nullptr;
     // Masks above `root` clip too.
-    for (const Node* a = root.parent(); a; a = a->parent())
-        if (a->mask() && a->mask()->enabled() && !insideRect(*a, gestures::toNodeSpace(a->worldMatrix(), worldPoint)))
-            return nullptr;
+    for (const Node* a = root.parent(); a; a = a->parent()) {
+        std::optional<Vec2> local = gestures::toNodeSpace(a->worldMatrix(), worldPoint);
+        if (!passesMask(*a, local, insideRect(*a, local))) return nullptr;
+    }
     return topmost(const_cast<Node&>(root), root.worldMatrix(), worldPoint);
 }
 

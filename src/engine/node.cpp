@@ -110,6 +110,18 @@ std::string Node::path() const {
     return parent_->path() + "/" + name_;
 }
 
+std::vector<Node*> Node::findTagged(std::string_view wanted, bool includeInactive) const {
+    std::vector<Node*> found;
+    if (wanted.empty() || (!includeInactive && !activeInHierarchy())) return found;
+    auto walk = [&](auto& self, const Node& n) -> void {
+        if (n.destroyMark_ || (!includeInactive && !n.activeSelf_)) return;
+        if (n.tag == wanted) found.push_back(const_cast<Node*>(&n));
+        for (auto& c : n.children_) self(self, *c);
+    };
+    walk(walk, *this);
+    return found;
+}
+
 bool Node::activeInHierarchy() const {
     const Node* n = this;
     for (; n->parent_; n = n->parent_)

@@ -38,6 +38,10 @@ public:
     void setParent(Node* newParent, bool keepWorld = true);
     Node& createChild(std::string name);
     std::string path() const;  // names from the root, for messages
+    // This node and its descendants that carry `tag`, in tree order, leaving
+    // out nodes marked for destruction and, unless asked, nodes that are not
+    // active in the hierarchy. An empty tag is no tag: it finds nothing.
+    std::vector<Node*> findTagged(std::string_view tag, bool includeInactive = false) const;
 
     // Activity
     bool activeSelf() const { return activeSelf_; }

@@ -81,6 +81,7 @@ struct FieldDesc {
     bool required = false;  // the template must set it (lookups: the path must exist)
     unsigned needs = 0;     // a bit per ComponentKind the node (each node of a list) must carry
     std::string lookup;     // for a lookup: its path from the behaviour's node, or "@field/..." from a field's node
+    std::function<FieldValue(const Behaviour&)> read;  // the current value, for live copies
     bool needsComponent(ComponentKind k) const { return needs & (1u << static_cast<unsigned>(k)); }
 };
 
@@ -123,6 +124,12 @@ namespace detail {
 
 template <class M, class = void> struct FieldTraits;
 
+template <class T> FieldValue fieldValue(T v) {
+    FieldValue out;
+    out.v.emplace<T>(std::move(v));
+    return out;
+}
+
 template <class M> struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
     static FieldType type() {
         FieldType t(FieldKind::Enum);
@@ -130,11 +137,13 @@ template <class M> struct FieldTraits<M, std::enable_if_t<std::is_enum_v<M>>> {
         return t;
     }
     static M get(const FieldValue& v) { return static_cast<M>(std::get<int>(v.v)); }
+    static FieldValue put(M m) { return fieldValue(static_cast<int>(m)); }
 };
 #define ENGINE_PLAIN_FIELD(CppType, Kind)                                      \
     template <> struct FieldTraits<CppType> {                                   \
         static FieldType type() { return FieldType(FieldKind::Kind); }          \
         static CppType get(const FieldValue& v) { return std::get<CppType>(v.v); } \
+        static FieldValue put(const CppType& m) { return fieldValue(m); }       \
     };
 ENGINE_PLAIN_FIELD(bool, Bool)
 ENGINE_PLAIN_FIELD(int, Int)
@@ -148,10 +157,12 @@ ENGINE_PLAIN_FIELD(Color, Color)
 template <> struct FieldTraits<Node*> {
     static FieldType type() { return FieldType(FieldKind::Node); }
     static Node* get(const FieldValue& v) { return std::get<Node*>(v.v); }
+    static FieldValue put(Node* m) { return fieldValue(m); }
 };
 template <> struct FieldTraits<TemplateRef> {
     static FieldType type() { return FieldType(FieldKind::Template); }
     static TemplateRef get(const FieldValue& v) { return std::get<TemplateRef>(v.v); }
+    static FieldValue put(const TemplateRef& m) { return fieldValue(m); }
 };
 
 template <class C> constexpr ComponentKind componentKindOf();
@@ -176,6 +187,7 @@ template <class C> struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Com
         return t;
     }
     static C* get(const FieldValue& v) { return static_cast<C*>(std::get<Component*>(v.v)); }
+    static FieldValue put(C* m) { return fieldValue<Component*>(m); }
 };
 template <class B> struct FieldTraits<B*, std::enable_if_t<std::is_base_of_v<Behaviour, B>>> {
     static FieldType type() {
@@ -185,6 +197,7 @@ template <class B> struct FieldTraits<B*, std::enable_if_t<std::is_base_of_v<Beh
         return t;
     }
     static B* get(const FieldValue& v) { return dynamic_cast<B*>(std::get<Behaviour*>(v.v)); }
+    static FieldValue put(B* m) { return fieldValue<Behaviour*>(m); }
 };
 template <class E> struct FieldTraits<std::vector<E>> {
     static FieldType type() {
@@ -196,6 +209,11 @@ template <class E> struct FieldTraits<std::vector<E>> {
         std::vector<E> out;
         for (auto& e : std::get<FieldList>(v.v)) out.push_back(FieldTraits<E>::get(e));
         return out;
+    }
+    static FieldValue put(const std::vector<E>& m) {
+        FieldList out;
+        for (const auto& e : m) out.push_back(FieldTraits<E>::put(e));
+        return fieldValue(std::move(out));
     }
 };
 
@@ -253,10 +271,11 @@ public:
 
 private:
     template <class M> static FieldDesc describe(std::string name, M T::*member) {
-        FieldDesc desc{std::move(name), detail::FieldTraits<M>::type(), {}, false, 0, {}};
+        FieldDesc desc{std::move(name), detail::FieldTraits<M>::type(), {}, false, 0, {}, {}};
         desc.assign = [member](Behaviour& b, const FieldValue& v) {
             static_cast<T&>(b).*member = detail::FieldTraits<M>::get(v);
         };
+        desc.read = [member](const Behaviour& b) { return detail::FieldTraits<M>::put(static_cast<const T&>(b).*member); };
         return desc;
     }
 
@@ -276,9 +295,12 @@ public:
     }
     // Set, and the node (every node of a list) carries these components.
     template <class... K> FieldBuilder& needs(K... kinds) {
-        FieldDesc& d = list_[index_];
-        d.required = true;
-        ((d.needs |= 1u << static_cast<unsigned>(kinds)), ...);
+        list_[index_].required = true;
+        return needsWhenSet(kinds...);
+    }
+    // May be left unset; when set, its node (every node of a list) carries these.
+    template <class... K> FieldBuilder& needsWhenSet(K... kinds) {
+        ((list_[index_].needs |= 1u << static_cast<unsigned>(kinds)), ...);
         return *this;
     }
     template <class M> FieldBuilder field(std::string name, M T::*member) { return owner_.field(std::move(name), member); }

@@ -71,8 +71,7 @@ public:
         links_.push_back([which = std::move(which), bindings](C& c, const Scope& s) {
             Event& e = which(c);  // an event trigger gets its entry even for an empty list
             for (auto& b : bindings) {
-                Behaviour* target = s.behaviour(b.node, b.slot);
-                e.add(target, [target, method = b.method](const Value& arg) { callMethod(*target, *method, arg); });
+                e.bind(*s.behaviour(b.node, b.slot), *b.method);
             }
         });
         return *this;
@@ -107,6 +106,7 @@ const std::vector<std::string> kAligns{"Left", "Center", "Right"};
 const std::vector<std::string> kVAligns{"Top", "Middle", "Bottom"};
 const std::vector<std::string> kAxes{"Horizontal", "Vertical"};
 const std::vector<std::string> kConstraints{"Flexible", "FixedColumns", "FixedRows"};
+const std::vector<std::string> kMaskShapes{"Rectangle", "Ellipse"};
 
 using Reader = void (*)(Compiler&, const Json&, const Where&, NodeSpec&);
 
@@ -147,7 +147,10 @@ void readButton(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
 }
 
 void readMask(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<Mask>(c, j, w, ComponentKind::Mask, &Node::addMask).value("showGraphic", &Mask::showGraphic).finish(desc);
+    ComponentReader<Mask>(c, j, w, ComponentKind::Mask, &Node::addMask)
+        .value("showGraphic", &Mask::showGraphic)
+        .choice("shape", &Mask::shape, kMaskShapes)
+        .finish(desc);
 }
 
 void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
@@ -270,6 +273,7 @@ void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .value("maxScale", &PinchHandle::maxScale)
         .value("closing", &PinchHandle::reportClosing)
         .value("spreading", &PinchHandle::reportSpreading)
+        .value("magnitude", &PinchHandle::reportMagnitude)
         .event("onPinch", [](PinchHandle& p) -> Event& { return p.onPinch; }, ValueKind::Pinch)
         .finish(desc);
 }

@@ -36,10 +36,21 @@ std::optional<int32_t> parseId(const std::string& text) {
 
 void LanguageManager::describe(engine::TypeBuilder<LanguageManager>& t) { t.field("myLanguage", &LanguageManager::myLanguage); }
 
+std::string LanguageManager::LanguageFor(MyLanguage forced) {
+    if (forced == MyLanguage::English) return "English";
+    if (forced == MyLanguage::Chinese) return "Chinese";
+    return systemLanguage();
+}
+
+std::string LanguageManager::Current() {
+    engine::Scene* scene = engine::Scene::current();
+    const LanguageManager* manager = scene ? scene->findActive<LanguageManager>() : nullptr;
+    if (!manager) return systemLanguage();
+    return manager->language.empty() ? LanguageFor(manager->myLanguage) : manager->language;
+}
+
 void LanguageManager::onCreated() {
-    if (myLanguage == MyLanguage::English) language = "English";
-    else if (myLanguage == MyLanguage::Chinese) language = "Chinese";
-    else language = systemLanguage();
+    language = LanguageFor(myLanguage);
     engine::logInfo("************** current language : " + language + " ***************");
     LoadStringXml();
 }
@@ -56,8 +67,7 @@ void LanguageManager::LoadStringXml() {
 
     auto& table = StringClass::stringDict;
     table.clear();
-    // Every language but English reads the Chinese texts.
-    const char* textAttribute = language == "English" ? "text_en" : "text_cn";
+    const char* textAttribute = IsEnglish(language) ? "text_en" : "text_cn";
     for (const auto& node : *nodes) {
         if (!node->isElement()) {
             engine::logError("LanguageManager: " + std::string(kTextTable) + " holds a node that is not an element");

@@ -15,6 +15,14 @@ public:
     MyLanguage myLanguage = MyLanguage::Default;  // forced by the build, or follow the device
     std::string language;                         // in effect: "English", "Chinese", "German", ...
 
+    // The language a manager forcing `forced` puts in effect.
+    static std::string LanguageFor(MyLanguage forced);
+    // The language in effect in the running scene, also before its manager
+    // is created (the screens are made first).
+    static std::string Current();
+    // Every language but English reads the Chinese texts.
+    static bool IsEnglish(const std::string& language) { return language == "English"; }
+
     static void describe(engine::TypeBuilder<LanguageManager>& t);
 
 protected:

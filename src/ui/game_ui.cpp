@@ -8,7 +8,10 @@
 #include "core/ui_manager.h"
 #include "engine/node.h"
 #include "engine/tween.h"
+#include "services/ui_labels.h"
 #include "services/vibrator_manager.h"
+#include "ui/feedback.h"
+#include "ui/note_toast.h"
 #include "ui/tips_box.h"
 
 ENGINE_REGISTER(GameUI);
@@ -41,6 +44,7 @@ void GameUI::describe(engine::TypeBuilder<GameUI>& t) {
     t.method("_OnOneTipsBtn", &GameUI::_OnOneTipsBtn);
     t.method("_OnTwoTipsBtn", &GameUI::_OnTwoTipsBtn);
     t.method("_OnNextBtn", &GameUI::_OnNextBtn);
+    t.method("_OnClickLockedTwoTips", &GameUI::_OnClickLockedTwoTips);
 }
 
 bool GameUI::missing(const void* field, const char* name) const {
@@ -65,9 +69,7 @@ void GameUI::onStarted() {
     RefreshHud();
 }
 
-void GameUI::onFrame() {
-    if (TipsTxt) TipsTxt->text = std::to_string(Data::GetCoin());
-}
+void GameUI::onFrame() { coins.Show(TipsTxt, Data::GetCoin()); }
 
 void GameUI::onDisabled() { HideTipsBox(); }
 
@@ -100,8 +102,11 @@ void GameUI::OpenYesOrNo(bool success) {
         return;
     }
     YesOrNo->setActive(true);
-    pictureOk->image()->setEnabled(success);
-    pictureNo->image()->setEnabled(!success);
+    // A picture's icon and caption show with it.
+    for (auto [picture, shown] : {std::pair{pictureOk, success}, {pictureNo, !success}}) {
+        picture->image()->setEnabled(shown);
+        for (int i = 0; i < picture->childCount(); ++i) picture->child(i)->setActive(shown);
+    }
     engine::tween::scale(*YesOrNo, {kBounceScale, kBounceScale, 1}, kBounceSeconds).ease(engine::Ease::OutBounce);
 }
 
@@ -121,7 +126,7 @@ void GameUI::RefreshHud() {
         return;
     LevelType world = Data::GetCurType();
     int level = Data::GetCurLevel(world);
-    levelTxt->text = "LEVEL " + std::to_string(level);
+    levelTxt->text = UiLabels::Text("hud.level", level);
     levelTipsTxt->text = Data::GetTipBody(world, level, TipsType::title);
 
     // The second tip can only be bought after the first.
@@ -170,6 +175,7 @@ void GameUI::_OnOneTipsBtn() {
     }
     engine::logInfo("金币不足");
     VibratorManager::Trigger(HapticTypes::MediumImpact);
+    ShakeCoins();
     _OnVedioBtn();
 }
 
@@ -189,6 +195,7 @@ void GameUI::_OnTwoTipsBtn() {
         return;
     }
     // No MediumImpact on this path.
+    ShakeCoins();
     _OnVedioBtn();
     engine::logInfo("金币不足");
 }
@@ -201,7 +208,23 @@ void GameUI::_OnNextBtn() {
         VibratorManager::Trigger(HapticTypes::LightImpact);
         return;
     }
+    ShakeCoins();
     _OnVedioBtn();
     engine::logInfo("金币不足");
     VibratorManager::Trigger(HapticTypes::MediumImpact);
+}
+
+void GameUI::_OnClickLockedTwoTips() {
+    // An open button has taken the press itself.
+    if (!towBtn || towBtn->enabled()) return;
+    feedback::shakeNo(towBtn->node());
+    engine::Node* note = node().find("Note");
+    if (NoteToast* toast = note ? note->behaviour<NoteToast>() : nullptr)
+        toast->Show(UiLabels::Text("note.secondTipLocked"));
+    else
+        engine::logError(node().path() + ": no NoteToast on a child Note");
+}
+
+void GameUI::ShakeCoins() {
+    if (engine::Node* pill = TipsTxt ? TipsTxt->node().parent() : nullptr) feedback::shakeNo(*pill);
 }

@@ -8,6 +8,7 @@
 #include "engine/components.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "ui/coin_counter.h"
 
 enum class BoxType : int32_t;
 
@@ -35,6 +36,9 @@ public:
     void _OnOneTipsBtn();
     void _OnTwoTipsBtn();
     void _OnNextBtn();
+    // A press on the second tip button while it is greyed out: the button
+    // itself ignores it, so the HUD answers with a shake and a note.
+    void _OnClickLockedTwoTips();
 
     static void describe(engine::TypeBuilder<GameUI>& t);
 
@@ -52,10 +56,13 @@ private:
     // Shows the tips dialog in the given form.
     void ShowTipsBox(BoxType form);
     void OpenYesOrNo(bool success);
+    // The coin pill shakes when the balance is too low for a purchase.
+    void ShakeCoins();
 
     engine::Image* TowBtnImg = nullptr;  // the second tip button's image and button
     engine::Button* towBtn = nullptr;
     engine::Color color = engine::Color::rgba8(153, 153, 153, 150);  // greyed out
     bool isOneTxt = false;  // the first tip of this level is bought
     bool istwoTxt = false;
+    CoinCounter coins;
 };

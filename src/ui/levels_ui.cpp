@@ -31,7 +31,7 @@ void LevelsUI::onDisabled() { SetGridActive(false); }
 void LevelsUI::_OnClickBack() { UIManager::Instance()->ShowStartUI(); }
 
 void LevelsUI::ShowCoins() {
-    if (engine::Node* n = txtTips.get(); n && n->text()) n->text()->text = std::to_string(Data::GetCoin());
+    if (engine::Node* n = txtTips.get()) coins.Show(n->text(), Data::GetCoin());
 }
 
 void LevelsUI::SetGridActive(bool on) {

@@ -3,6 +3,7 @@
 // which is shown and hidden with the screen.
 #include "engine/object.h"
 #include "engine/registry.h"
+#include "ui/coin_counter.h"
 
 class LevelsUI : public engine::Behaviour {
 public:
@@ -22,4 +23,5 @@ private:
     void SetGridActive(bool on);
 
     engine::Ref<engine::Node> txtTips;  // the first child of "Tips"
+    CoinCounter coins;
 };

@@ -5,7 +5,9 @@
 #include "core/game_state.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "services/ui_labels.h"
 #include "services/vibrator_manager.h"
+#include "ui/feedback.h"
 
 ENGINE_REGISTER(RItem);
 
@@ -14,6 +16,9 @@ namespace {
 void show(engine::Node* n, bool on) {
     if (n) n->setActive(on);
 }
+
+// The card's title: the world's title in the game's language.
+std::string worldTitle(LevelType world) { return UiLabels::Text("world." + LevelTypeName(world)); }
 
 engine::Node* nthParent(engine::Node& n, int steps) {
     engine::Node* p = &n;
@@ -51,7 +56,7 @@ void RItem::ShowState() {
     if (IsNoOpen) {
         show(mask, false);
         show(wenhao.get(), true);
-        SetTitle("Coming Soon");
+        SetTitle(worldTitle(LevelType::None));
         SetProgress("?\\?");
     } else {
         show(mask, true);
@@ -64,11 +69,11 @@ void RItem::ShowState() {
         return;
     }
     show(LockLevel, false);
-    SetTitle(Data::GetTypeTitle(type));
+    SetTitle(worldTitle(type));
 }
 
 void RItem::onFrame() {
-    SetTitle(Data::GetTypeTitle(type));
+    SetTitle(worldTitle(type));
     SetProgress(std::to_string(Data::GetMaxPassLevel(type)) + "\\" + std::to_string(Data::GetMaxLevel(type)));
     if (Data::IsLockType(type)) {
         show(LockLevel, false);
@@ -87,7 +92,10 @@ void RItem::onLateFrame() {
 
 void RItem::_OnClick() {
     isLock = !Data::IsLockType(type);
-    if (isLock) return;
+    if (isLock) {
+        Refuse();  // no pulse: a closed world ignores the tap
+        return;
+    }
     VibratorManager::Trigger(HapticTypes::LightImpact);
     engine::logInfo("当前关卡类型！" + LevelTypeName(type));
     Data::SetCurType(type);
@@ -101,4 +109,9 @@ void RItem::SetTitle(const std::string& text) {
 
 void RItem::SetProgress(const std::string& text) {
     if (engine::Node* n = levelLockTxt.get(); n && n->text()) n->text()->text = text;
+}
+
+void RItem::Refuse() {
+    feedback::wobbleNo(node());
+    node().sendUpwards("ShowNote", UiLabels::Text("note.locked." + LevelTypeName(type)));
 }

@@ -32,6 +32,9 @@ private:
     void ShowState();  // the steps run when the card is enabled
     void SetTitle(const std::string& text);
     void SetProgress(const std::string& text);
+    // A closed world's card answers a tap with a wobble and a note saying
+    // what opens it.
+    void Refuse();
 
     engine::Ref<engine::Node> typeLevelTxt;  // carries the title's label
     engine::Ref<engine::Node> levelLockTxt;  // carries the progress's label

@@ -6,20 +6,24 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "services/vibrator_manager.h"
+#include "ui/feedback.h"
+#include "ui/note_toast.h"
 
 ENGINE_REGISTER(StartUI);
 
 namespace {
 
 constexpr float kSlideSeconds = 0.2f;
-constexpr float kShownY = -180;  // just under the settings button
-constexpr float kHiddenY = 80;   // above the top bar
+constexpr float kShownY = -180;  // in its row of the settings panel
+constexpr float kHiddenY = 80;   // under the top bar
+constexpr float kPanelRise = 420;  // the hidden panel lies under the top bar
 
 }  // namespace
 
 void StartUI::describe(engine::TypeBuilder<StartUI>& t) {
     t.method("_OnSetBtn", &StartUI::_OnSetBtn);
     t.method("_OnVibBtn", &StartUI::_OnVibBtn);
+    t.method("ShowNote", &StartUI::ShowNote);
 }
 
 void StartUI::onCreated() {
@@ -30,6 +34,13 @@ void StartUI::onCreated() {
     VibOn = node().find("VibOn");
     VibOff = node().find("VibOff");
     if (!VibOn || !VibOff) engine::logError(node().path() + ": the vibration switch needs VibOn and VibOff");
+    panel = node().find("SettingsPanel");
+    if (engine::Node* p = panel.get()) {
+        hapticsRow = p->find("HapticsRow");
+        panelShownAt = p->anchoredPosition();
+        p->setAnchoredPosition(panelShownAt + engine::Vec2{0, kPanelRise});
+        p->setActive(false);
+    }
 }
 
 void StartUI::onEnabled() {
@@ -38,7 +49,13 @@ void StartUI::onEnabled() {
 }
 
 void StartUI::ShowCoins() {
-    if (engine::Node* n = txtTips.get(); n && n->text()) n->text()->text = std::to_string(Data::GetCoin());
+    if (engine::Node* n = txtTips.get()) coins.Show(n->text(), Data::GetCoin());
+}
+
+void StartUI::ShowNote(const std::string& text) {
+    engine::Node* note = node().find("Note");
+    if (NoteToast* toast = note ? note->behaviour<NoteToast>() : nullptr) toast->Show(text);
+    else engine::logError(node().path() + ": no NoteToast on a child Note");
 }
 
 void StartUI::_OnSetBtn() {
@@ -47,17 +64,37 @@ void StartUI::_OnSetBtn() {
         if (Data::IsVib()) _OpenVibrate();
         else _ColseVivrate();
         MoveSwitch(1, engine::Ease::InExpo, kShownY);
+        SlidePanel(true);
         _isShow = true;
     } else {
         MoveSwitch(0, engine::Ease::OutExpo, kHiddenY);
+        SlidePanel(false);
         _isShow = false;
     }
+}
+
+void StartUI::SlidePanel(bool in) {
+    engine::Node* p = panel.get();
+    if (!p) return;
+    panelSlide.kill();
+    if (in) {
+        // Haptics have a button of their own only while they are off, so the
+        // settings never show two vibration controls that disagree.
+        if (engine::Node* row = hapticsRow.get()) row->setActive(!VibratorManager::VibratorEnable());
+        p->setActive(true);
+    }
+    engine::Vec2 to = in ? panelShownAt : panelShownAt + engine::Vec2{0, kPanelRise};
+    panelSlide = engine::tween::anchoredPos(*p, to, kSlideSeconds).ease(engine::Ease::OutQuad);
+    if (!in) panelSlide.onComplete(this, [this] {
+        if (engine::Node* hidden = panel.get()) hidden->setActive(false);
+    });
 }
 
 void StartUI::MoveSwitch(float alpha, engine::Ease fade, float y) {
     for (engine::Node* look : {VibOn.get(), VibOff.get()}) {
         if (!look) continue;
         if (engine::Image* image = look->image()) engine::tween::alpha(*image, alpha, kSlideSeconds).ease(fade);
+        feedback::fadeDescendants(*look, alpha, kSlideSeconds, fade);  // its knob and label with it
         engine::tween::anchoredY(*look, y, kSlideSeconds).ease(engine::Ease::OutQuad);
     }
 }

@@ -5,6 +5,7 @@
 #include "core/data.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "services/ui_labels.h"
 #include "services/vibrator_manager.h"
 
 ENGINE_REGISTER(TipsBox);
@@ -72,7 +73,7 @@ void TipsBox::OpenTipsBox(BoxType kind) {
     if (heading && body && (kind == BoxType::tip1 || kind == BoxType::tip2)) {
         bool first = kind == BoxType::tip1;
         LevelType world = Data::GetCurType();
-        heading->text = first ? "TIP1" : "TIP2";
+        heading->text = UiLabels::Text(first ? "tips.tip1" : "tips.tip2");
         body->text = Data::GetTipBody(world, Data::GetCurLevel(world), first ? TipsType::tip1 : TipsType::tip2);
     }
     showForm(false);

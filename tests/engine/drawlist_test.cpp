@@ -177,6 +177,30 @@ TEST_F(DrawListTest, ItemsCarryTheComponentsLook) {
     EXPECT_TRUE(t.sprite.empty());
 }
 
+TEST_F(DrawListTest, AHeldButtonSinksWithWhatItCarriesWhileItsHitAreaStays) {
+    Node& button = sprite("button", {100, 200}, {200, 100});
+    button.addButton();
+    Node& icon = sprite(button, "icon", {50, 0}, {40, 40});
+    build();
+    Vec2 restButton = itemOf(button)->t, restIcon = itemOf(icon)->t;
+    EXPECT_FLOAT_EQ(itemOf(button)->m[0][0], 1);
+
+    button.button()->pressed = true;
+    build();
+    const DrawItem& held = *itemOf(button);
+    EXPECT_LT(held.m[0][0], 1);  // a little smaller about its centre
+    EXPECT_FLOAT_EQ(held.m[0][0], held.m[1][1]);
+    EXPECT_FLOAT_EQ(held.t.x, restButton.x);
+    EXPECT_LT(held.t.y, restButton.y);  // and lower
+    EXPECT_LT(itemOf(icon)->t.y, restIcon.y);
+    EXPECT_LT(itemOf(icon)->t.x, restIcon.x);  // drawn towards the button's centre
+    EXPECT_EQ(button.worldPosition(), Vec3(100, 200, 0));
+
+    button.button()->pressed = false;
+    build();
+    EXPECT_EQ(itemOf(button)->t, restButton);
+}
+
 TEST_F(DrawListTest, MasksClipDescendantsAndNestedMasksIntersect) {
     Node& mask = sprite("mask", {}, {200, 200});
     mask.addMask();

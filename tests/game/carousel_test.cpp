@@ -175,18 +175,31 @@ TEST(Carousel, ComingBackToTheScreenCentresTheCurrentWorld) {
     EXPECT_NEAR(offCentre(h, "Underground"), 0, 0.5f);
 }
 
-TEST(Carousel, TappingAClosedCardDoesNothing) {
-    for (const char* card : {"Underground", "Undersea", "ComingSoon"}) {
+TEST(Carousel, TappingAClosedCardOnlyWobblesItAndSaysWhatOpensIt) {
+    struct Case {
+        const char* card;
+        const char* note;
+    };
+    for (Case c : {Case{"Underground", "Finish Desert Island to open this world"},
+                   Case{"Undersea", "Finish Underground to open this world"},
+                   Case{"ComingSoon", "New worlds are on their way"}}) {
         GameHarness h;
         ASSERT_TRUE(h.boot()) << h.error();
         h.stepSeconds(kSettle);
-        glideTo(h, card);
+        glideTo(h, c.card);
         size_t lines = h.log().lines.size();
-        ASSERT_TRUE(h.tap(cardPath(std::string(card) + "/bg")));
-        EXPECT_EQ(GameState::CurrentState(), GameState::StateList::None) << card;
-        EXPECT_TRUE(h.haptics().pulses.empty()) << card;
-        EXPECT_EQ(h.store().get("CUR_TYPE"), 1) << card;
-        EXPECT_EQ(h.log().lines.size(), lines) << card;
+        ASSERT_TRUE(h.tap(cardPath(std::string(c.card) + "/bg")));
+        EXPECT_EQ(GameState::CurrentState(), GameState::StateList::None) << c.card;
+        EXPECT_TRUE(h.haptics().pulses.empty()) << c.card;
+        EXPECT_EQ(h.store().get("CUR_TYPE"), 1) << c.card;
+        EXPECT_EQ(h.log().lines.size(), lines) << c.card;
+        engine::Node* card = h.node(cardPath(c.card));
+        EXPECT_NE(card->rawLocalRotation(), engine::Vec3()) << c.card;
+        engine::Node* note = h.node("Main/UIManager/StartUI/Note");
+        EXPECT_TRUE(note->activeSelf()) << c.card;
+        EXPECT_EQ(note->child(0)->text()->text, c.note);
+        h.stepSeconds(kSettle);
+        EXPECT_EQ(card->rawLocalRotation(), engine::Vec3()) << c.card;
     }
 }
 

@@ -2,10 +2,14 @@
 // verdict dialog's place; the coin balance each frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/data.h"
 #include "core/ui_manager.h"
 #include "services/string_class.h"
 #include "spine_support.h"
+#include "ui/coin_counter.h"
 #include "ui/game_ui.h"
 
 using testing_support::GameHarness;
@@ -78,13 +82,23 @@ TEST(HudRefresh, TheVerdictDialogFollowsTheDesertIslandCounterInEveryWorld) {
     }
 }
 
-TEST(HudRefresh, TheCoinBalanceIsWrittenEveryFrame) {
+TEST(HudRefresh, TheShownBalanceCountsToEachNewBalance) {
     GameHarness h({{"COIN", 35}});
     ASSERT_NO_FATAL_FAILURE(showHud(h));
     EXPECT_EQ(Hud{h}.coins(), "35");
-    h.store().set("COIN", 55);
-    h.step();
-    EXPECT_EQ(Hud{h}.coins(), "55");
+    struct Case {
+        int from, to;
+    };
+    // Up, down, and a balance of seven digits, which a float cannot count exactly.
+    for (Case c : {Case{35, 55}, Case{55, 15}, Case{15, 9999999}}) {
+        h.store().set("COIN", c.to);
+        h.stepSeconds(CoinCounter::kCountSeconds / 2);
+        int midway = std::stoi(Hud{h}.coins());
+        EXPECT_GT(midway, std::min(c.from, c.to)) << c.to;
+        EXPECT_LT(midway, std::max(c.from, c.to)) << c.to;
+        h.stepSeconds(CoinCounter::kCountSeconds / 2);
+        EXPECT_EQ(Hud{h}.coins(), std::to_string(c.to));
+    }
 }
 
 TEST(HudRefresh, TheDialogsAreClosedAtFirstStartAndTheTipsBoxWhenTheHudHides) {

@@ -82,7 +82,7 @@ TEST(Hud, BuyingTheFirstTipOpensItAndTheSecondTipButton) {
     EXPECT_EQ(h.haptics().pulses, std::vector<HapticKind>{HapticKind::LightImpact});
     EXPECT_FALSE(hud(h).OneTipsTxt->activeSelf());
     EXPECT_EQ(shownForm(h), Form::Tip);
-    EXPECT_EQ(tipTitle(h), "TIP1");
+    EXPECT_EQ(tipTitle(h), "TIP 1");
     EXPECT_EQ(hudNode(h, "TipsBox/tipsBox/tipBody")->text()->text, Data::GetTipBody(LevelType::Sara, 3, TipsType::tip1));
 
     // The playing level's refresh, every frame, opens the second tip.
@@ -114,7 +114,46 @@ TEST(Hud, TheSecondTipCanOnlyBeBoughtAfterTheFirst) {
     EXPECT_EQ(h.log().count("显示提示2"), 1);
     EXPECT_FALSE(hud(h).TwoTipsTxt->activeSelf());
     EXPECT_EQ(shownForm(h), Form::Tip);
-    EXPECT_EQ(tipTitle(h), "TIP2");
+    EXPECT_EQ(tipTitle(h), "TIP 2");
+}
+
+TEST(Hud, AGreyedSecondTipAnswersWithAShakeAndANoteButNoPulse) {
+    GameHarness h({{"COIN", 100}});
+    ASSERT_NO_FATAL_FAILURE(play(h, LevelType::Sara, 7));
+    engine::Node* two = h.node(kTwoTip);
+    engine::Vec2 rest = two->anchoredPosition();
+    ASSERT_TRUE(h.tap(kTwoTip));
+    EXPECT_NE(two->anchoredPosition(), rest);
+    engine::Node* note = hudNode(h, "Note");
+    EXPECT_TRUE(note->activeSelf());
+    EXPECT_EQ(note->child(0)->text()->text, "Buy tip 1 first");
+    EXPECT_TRUE(h.haptics().pulses.empty());
+    EXPECT_EQ(Data::GetCoin(), 100);
+    h.stepSeconds(0.5f);
+    EXPECT_EQ(two->anchoredPosition(), rest);
+    h.stepSeconds(2.5f);
+    EXPECT_FALSE(note->activeSelf());
+
+    // Once the first tip is bought the button opens, and only the button answers.
+    ASSERT_TRUE(h.tap(kOneTip));
+    ASSERT_TRUE(h.tap(std::string(kHud) + "/TipsBox/CloseBtn"));
+    ASSERT_TRUE(h.tap(kTwoTip));
+    EXPECT_EQ(shownForm(h), Form::Tip);
+    EXPECT_FALSE(note->activeSelf());
+}
+
+TEST(Hud, TooFewCoinsShakeTheCoinPill) {
+    for (const std::string& button : {kOneTip, kTwoTip, kNext}) {
+        GameHarness h({{"COIN", 10}, {"3SaraTIPS1", button == kTwoTip ? 1 : 0}});
+        ASSERT_NO_FATAL_FAILURE(play(h, LevelType::Sara, 3));
+        engine::Node* pill = hudNode(h, "TopBar/Coins");
+        engine::Vec2 rest = pill->anchoredPosition();
+        ASSERT_TRUE(h.tap(button));
+        EXPECT_TRUE(h.log().has("金币不足")) << button;
+        EXPECT_NE(pill->anchoredPosition(), rest) << button;
+        h.stepSeconds(0.5f);
+        EXPECT_EQ(pill->anchoredPosition(), rest) << button;
+    }
 }
 
 TEST(Hud, TheSecondTipWithTooFewCoinsOffersTheVideoWithoutTheLowBalancePulse) {
@@ -133,7 +172,7 @@ TEST(Hud, ABoughtTipOpensAgainForFree) {
         std::string title;
         int secondTipLines;  // only the second tip logs a reopening
     };
-    for (const Case& c : {Case{kOneTip, "TIP1", 0}, Case{kTwoTip, "TIP2", 1}}) {
+    for (const Case& c : {Case{kOneTip, "TIP 1", 0}, Case{kTwoTip, "TIP 2", 1}}) {
         GameHarness h({{"COIN", 0}, {"CUR_TYPE", 3}, {"5UnderSeaTIPS1", 1}, {"5UnderSeaTIPS2", 1}});
         ASSERT_NO_FATAL_FAILURE(play(h, LevelType::UnderSea, 5));
         EXPECT_FALSE(hud(h).OneTipsTxt->activeSelf());
@@ -220,9 +259,19 @@ TEST(Hud, TheVerdictBouncesOpenAndClosesAtScaleOne) {
         EXPECT_TRUE(verdict->activeSelf());
         EXPECT_EQ(verdict->child(0)->image()->enabled(), success);
         EXPECT_EQ(verdict->child(1)->image()->enabled(), !success);
+        // Each picture's icon and caption show with it, and only with it.
+        for (int picture : {0, 1})
+            for (int i = 0; i < verdict->child(picture)->childCount(); ++i)
+                EXPECT_EQ(verdict->child(picture)->child(i)->activeSelf(), (picture == 0) == success);
+        EXPECT_EQ(verdict->child(success ? 0 : 1)->find("Label")->text()->text, success ? "Great!" : "Try again");
         // Taps go through to the level beneath.
-        for (engine::Node* n : {verdict, verdict->child(0), verdict->child(1)})
-            EXPECT_FALSE(n->image() && n->image()->touchTarget) << n->name();
+        auto touchable = [](auto& self, const engine::Node& n) -> bool {
+            if (n.image() && n.image()->touchTarget) return true;
+            for (int i = 0; i < n.childCount(); ++i)
+                if (self(self, *n.child(i))) return true;
+            return false;
+        };
+        EXPECT_FALSE(touchable(touchable, *verdict));
         h.step();
         EXPECT_GT(verdict->localScale().x, 1.0f);
         EXPECT_LT(verdict->localScale().x, 1.5f);

@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/platform.h"
 #include "support/game_harness.h"
+#include "ui/coin_counter.h"
 
 using GS = GameState::StateList;
 using testing_support::GameHarness;
@@ -231,5 +232,6 @@ TEST(LevelSelect, ShowsTheCoinsAndGoesBackWithoutAPulse) {
 
     Data::UpCoin(CoinType::video);
     openGrid(h);
+    h.stepSeconds(CoinCounter::kCountSeconds);  // the shown balance counts up to the new one
     EXPECT_EQ(h.node(std::string(kScreen) + "/Tips/TipsTxt")->text()->text, "65");
 }

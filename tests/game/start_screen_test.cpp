@@ -1,13 +1,15 @@
 // The start screen: the coin balance, the settings button with its sliding
-// vibration switch, and the sound and haptic toggles placed on it.
+// vibration switch, and the sound and haptic toggles in the settings panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/ui_manager.h"
 #include "services/audio_manager.h"
 #include "spine_support.h"
+#include "ui/coin_counter.h"
 
 using testing_support::GameHarness;
 using engine::HapticKind;
@@ -15,6 +17,7 @@ using engine::HapticKind;
 namespace {
 
 const std::string kStart = "Main/UIManager/StartUI";
+const std::string kPanel = kStart + "/SettingsPanel";
 constexpr float kSettle = 0.3f;  // seconds: longer than the slide
 
 struct SwitchLook {
@@ -38,6 +41,11 @@ void expectSwitchAt(GameHarness& h, float y, float alpha) {
 bool active(GameHarness& h, const char* name) { return h.node(kStart + "/" + name)->activeSelf(); }
 
 std::string coins(GameHarness& h) { return h.node(kStart + "/Tips/TipsTxt")->text()->text; }
+
+void openSettings(GameHarness& h) {
+    ASSERT_TRUE(h.tap(kStart + "/SetBtn"));
+    h.stepSeconds(kSettle);
+}
 
 void leaveAndComeBack() {
     UIManager::Instance()->ShowGameIU();
@@ -133,43 +141,81 @@ TEST(StartScreen, TheCoinBalanceIsRefreshedOnlyWhenTheScreenIsEnabled) {
     h.step(5);
     EXPECT_EQ(coins(h), "40");
     leaveAndComeBack();
+    h.stepSeconds(CoinCounter::kCountSeconds);  // it counts up to the new balance
     EXPECT_EQ(coins(h), "60");
+}
+
+TEST(StartScreen, TheSettingsPanelSlidesDownWithTheSwitchAndAwayAgain) {
+    GameHarness h;
+    ASSERT_TRUE(h.boot()) << h.error();
+    h.step();
+    engine::Node* panel = h.node(kPanel);
+    EXPECT_FALSE(panel->activeSelf());
+    ASSERT_TRUE(h.tap(kStart + "/SetBtn"));
+    EXPECT_TRUE(panel->activeSelf());
+    h.stepSeconds(kSettle);
+    engine::Vec2 shown = panel->anchoredPosition();
+    // The switch sits in the panel's top row, over the panel's own picture.
+    engine::Node* row = h.node(kPanel + "/VibrationRow");
+    EXPECT_NEAR(row->worldPosition().y, h.node(kStart + "/VibOn")->worldPosition().y, 0.5f);
+    EXPECT_LT(panel->siblingIndex(), h.node(kStart + "/VibOn")->siblingIndex());
+
+    ASSERT_TRUE(h.tap(kStart + "/SetBtn"));
+    h.step();
+    EXPECT_GT(panel->anchoredPosition().y, shown.y);
+    h.stepSeconds(kSettle);
+    EXPECT_FALSE(panel->activeSelf());
+    openSettings(h);
+    EXPECT_EQ(panel->anchoredPosition(), shown);
 }
 
 TEST(StartScreen, TheSoundToggleMutesTheMusicWhileItKeepsPlaying) {
     GameHarness h;
     ASSERT_TRUE(h.boot()) << h.error();
     h.step();
+    ASSERT_NO_FATAL_FAILURE(openSettings(h));
     const auto& plays = h.audio().plays;
     auto music = std::find_if(plays.begin(), plays.end(), [](const auto& p) { return p.loop; });
     ASSERT_NE(music, plays.end());
     int channel = music->channel;
-    engine::Image* picture = h.node(kStart + "/SoundBtnBg/SoundBtn")->image();
+    engine::Image* picture = h.node(kPanel + "/SoundRow/SoundBtnBg/SoundBtn")->image();
     EXPECT_EQ(picture->sprite, "start_sound_on");
 
-    ASSERT_TRUE(h.tap(kStart + "/SoundBtnBg/SoundBtn"));
+    ASSERT_TRUE(h.tap(kPanel + "/SoundRow/SoundBtnBg/SoundBtn"));
     EXPECT_FALSE(AudioManager::SoundOn());
     EXPECT_EQ(h.store().get("SoundOn"), 0);
     EXPECT_EQ(h.audio().volumes[channel], 0.0f);
     EXPECT_TRUE(std::find(h.audio().stopped.begin(), h.audio().stopped.end(), channel) == h.audio().stopped.end());
     EXPECT_EQ(picture->sprite, "start_sound_off");
 
-    ASSERT_TRUE(h.tap(kStart + "/SoundBtnBg/SoundBtn"));
+    ASSERT_TRUE(h.tap(kPanel + "/SoundRow/SoundBtnBg/SoundBtn"));
     EXPECT_EQ(h.audio().volumes[channel], 1.0f);
     EXPECT_EQ(picture->sprite, "start_sound_on");
 }
 
-TEST(StartScreen, TheHapticToggleSwitchesThePulsesOff) {
-    GameHarness h;
+TEST(StartScreen, TheHapticsButtonShowsOnlyWhileHapticsAreOff) {
+    const std::string button = kPanel + "/HapticsRow/VibratorBtnBg/VibratorBtn";
+    {
+        GameHarness h;
+        ASSERT_TRUE(h.boot()) << h.error();
+        ASSERT_NO_FATAL_FAILURE(openSettings(h));
+        EXPECT_FALSE(h.node(kPanel + "/HapticsRow")->activeSelf());
+    }
+    GameHarness h({{"VibratorEnable", 0}});
     ASSERT_TRUE(h.boot()) << h.error();
-    h.step();
-    engine::Image* picture = h.node(kStart + "/VibratorBtnBg/VibratorBtn")->image();
-    EXPECT_EQ(picture->sprite, "start_vib_on");
-    ASSERT_TRUE(h.tap(kStart + "/VibratorBtnBg/VibratorBtn"));
-    EXPECT_EQ(h.store().get("VibratorEnable"), 0);
+    ASSERT_NO_FATAL_FAILURE(openSettings(h));
+    EXPECT_TRUE(h.log().has("[VibratorManager]:VibratorEnable==False"));  // the settings button's pulse
+    engine::Image* picture = h.node(button)->image();
     EXPECT_EQ(picture->sprite, "start_vib_off");
-    size_t pulses = h.haptics().pulses.size();
+    h.haptics().pulses.clear();
+    ASSERT_TRUE(h.tap(button));
+    EXPECT_EQ(h.store().get("VibratorEnable"), 1);
+    EXPECT_EQ(picture->sprite, "start_vib_on");
+    EXPECT_EQ(h.haptics().pulses, std::vector<HapticKind>{HapticKind::LightImpact});
+    // Still there while the panel is open; gone the next time, as haptics are on.
+    EXPECT_TRUE(h.node(kPanel + "/HapticsRow")->activeInHierarchy());
     ASSERT_TRUE(h.tap(kStart + "/SetBtn"));
-    EXPECT_EQ(h.haptics().pulses.size(), pulses);
-    EXPECT_TRUE(h.log().has("[VibratorManager]:VibratorEnable==False"));
+    h.stepSeconds(kSettle);
+    ASSERT_NO_FATAL_FAILURE(openSettings(h));
+    EXPECT_FALSE(h.node(kPanel + "/HapticsRow")->activeSelf());
 }

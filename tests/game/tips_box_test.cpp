@@ -115,7 +115,7 @@ TEST(TipsBox, TheSecondTipOfUndergroundLevelOneIsTextEightyThree) {
     ASSERT_NO_FATAL_FAILURE(showHud(h));
     ASSERT_TRUE(h.tap(std::string(kHud) + "/BottomBar/TwoTipsBtn"));
     ASSERT_TRUE(tipFormShown(h));
-    EXPECT_EQ(box(h, "tipsBox/title")->text()->text, "TIP2");
+    EXPECT_EQ(box(h, "tipsBox/title")->text()->text, "TIP 2");
     EXPECT_EQ(box(h, "tipsBox/tipBody")->text()->text, StringClass::stringDict.at(83));
     EXPECT_TRUE(maskShown(h));
 }
@@ -125,7 +125,7 @@ TEST(TipsBox, AnOpenDialogKeepsItsFormUntilItIsShownAgain) {
     ASSERT_NO_FATAL_FAILURE(showHud(h));
     ASSERT_TRUE(h.tap(std::string(kHud) + "/BottomBar/OneTipsBtn"));
     ASSERT_TRUE(tipFormShown(h));
-    EXPECT_EQ(box(h, "tipsBox/title")->text()->text, "TIP1");
+    EXPECT_EQ(box(h, "tipsBox/title")->text()->text, "TIP 1");
 
     // The dialog covers the HUD, so only code can ask for the other form now.
     GameUI* hud = h.node(kHud)->behaviour<GameUI>();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,6 +19,14 @@ namespace {
 
 using platform::SimulatedAdNetwork;
 
+// The device the network asks for its language.
+class Device : public engine::SystemInfo {
+public:
+    std::string languageName = "English";
+    std::string language() override { return languageName; }
+    std::string dataFolder() override { return "/nonexistent"; }
+};
+
 class SimulatedAdsTest : public ::testing::Test {
 protected:
     void SetUp() override { start(false); }
@@ -25,6 +36,7 @@ protected:
         net = std::make_unique<SimulatedAdNetwork>(noAds);
         engine::Platform p = tp.platform();
         p.ads = net.get();
+        p.system = &device;
         scene = std::make_unique<engine::Scene>(p);
         engine::RewardedVideoListener reward;
         reward.started = [this](const std::string& e) { events.push_back("started " + e); };
@@ -58,6 +70,7 @@ protected:
     std::string message() const { return net->overlay()->find("AdMessage")->text()->text; }
 
     testing_support::TestPlatform tp;
+    Device device;
     std::vector<std::string> events;
     std::unique_ptr<SimulatedAdNetwork> net;
     std::unique_ptr<engine::Scene> scene;
@@ -203,6 +216,44 @@ TEST_F(SimulatedAdsTest, EverySpriteOfTheAdsIsInItsCatalogue) {
     net->showInterstitial("wheel");
     check(check, *net->overlay());
     EXPECT_EQ(missing, std::vector<std::string>{});
+}
+
+// Every label of the banner and of both overlays, through each overlay's course.
+std::vector<std::string> labelsOfEveryAd(SimulatedAdNetwork& net, const std::function<void(int)>& frames) {
+    std::vector<std::string> labels;
+    auto collect = [&](auto& self, const engine::Node& n) -> void {
+        if (n.text() && !n.text()->text.empty()) labels.push_back(n.text()->text);
+        for (int i = 0; i < n.childCount(); ++i) self(self, *n.child(i));
+    };
+    net.showBanner(engine::BannerPosition::BottomCenter);
+    collect(collect, *net.banner());
+    net.showRewardedVideo("SerchCoin");
+    for (int second = 0; second <= 5; ++second, frames(60)) collect(collect, *net.overlay());
+    net.overlay()->find("AdClose")->button()->onClick.invoke();
+    frames(1);
+    net.showInterstitial("wheel");
+    for (int second = 0; second <= 2; ++second, frames(60)) collect(collect, *net.overlay());
+    return labels;
+}
+
+TEST_F(SimulatedAdsTest, TheAdsSpeakTheDevicesLanguageAndChineseToEveryOtherDevice) {
+    struct Case {
+        std::string device;
+        bool english;
+    };
+    for (const Case& c : {Case{"English", true}, Case{"Chinese", false}, Case{"German", false}}) {
+        SCOPED_TRACE(c.device);
+        device.languageName = c.device;
+        start(false);
+        std::vector<std::string> labels = labelsOfEveryAd(*net, [this](int n) { frames(n); });
+        ASSERT_FALSE(labels.empty());
+        for (const std::string& label : labels) {
+            bool latin = std::any_of(label.begin(), label.end(), [](unsigned char ch) { return std::isalpha(ch); });
+            bool wide = std::any_of(label.begin(), label.end(), [](unsigned char ch) { return ch >= 0x80; });
+            EXPECT_EQ(latin, c.english) << label;
+            EXPECT_EQ(wide, !c.english) << label;
+        }
+    }
 }
 
 TEST_F(SimulatedAdsTest, NoAdsMeansNothingReadyNothingShown) {

@@ -15,6 +15,37 @@ constexpr double kEpsilon = 1e-6;
 const engine::Color kLight = engine::Color::rgba8(245, 246, 250);
 const engine::Color kDark = engine::Color::rgba8(40, 44, 60);
 
+// What the network writes on its pictures, in the device's language: English
+// on an English device, Chinese on any other, as the game itself chooses.
+struct AdTexts {
+    const char* tag;
+    const char* banner;
+    const char* videoTitle;
+    const char* interstitialTitle;
+    const char* rewardIn;  // "{0}": whole seconds
+    const char* rewardEarned;
+    const char* closeNow;
+    const char* closeIn;   // "{0}": whole seconds
+};
+
+constexpr AdTexts kEnglish{"Ad", "Sponsored - more puzzles every day", "Rewarded video", "Advertisement",
+                           "Reward in {0} s", "Reward earned! Tap to close", "Tap the cross to close",
+                           "You can close this in {0} s"};
+constexpr AdTexts kChinese{"广告", "赞助内容 · 每天都有新谜题", "奖励视频", "广告", "{0} 秒后获得奖励",
+                           "已获得奖励！点击任意处关闭", "点击右上角的叉关闭", "{0} 秒后可以关闭"};
+
+const AdTexts& texts() {
+    engine::Scene* scene = engine::Scene::current();
+    engine::SystemInfo* device = scene ? scene->platform().system : nullptr;
+    return device && device->language() == "English" ? kEnglish : kChinese;
+}
+
+std::string withSeconds(const char* text, int seconds) {
+    std::string out = text;
+    if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(seconds));
+    return out;
+}
+
 engine::Node& addNode(engine::Node& parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size) {
     engine::Node& n = parent.createChild(name);
     n.setAnchoredPosition(pos);
@@ -92,8 +123,8 @@ void SimulatedAdNetwork::showBanner(engine::BannerPosition position) {
     addPicture(b, "ad_banner");
     engine::Node& tag = addNode(b, "AdTag", {-440, 0}, {110, 64});
     addPicture(tag, "ad_tag");
-    addLabel(tag, "Label", "Ad", {}, {110, 64}, 40, kLight, true);
-    addLabel(b, "AdText", "Sponsored - more puzzles every day", {60, 0}, {820, 80}, 40, kDark);
+    addLabel(tag, "Label", texts().tag, {}, {110, 64}, 40, kLight, true);
+    addLabel(b, "AdText", texts().banner, {60, 0}, {820, 80}, 40, kDark);
     banner_ = &b;
 }
 
@@ -119,7 +150,8 @@ bool SimulatedAdNetwork::openOverlay(Showing kind, const std::string& entry) {
     root.addImage().sprite = "ad_backdrop";
     root.addButton().onClick.add(nullptr, onTap(&SimulatedAdNetwork::tapBackdrop));
 
-    addLabel(root, "AdTitle", video ? "Rewarded video" : "Advertisement", {0, 720}, {900, 120}, 72, kLight, true);
+    addLabel(root, "AdTitle", video ? texts().videoTitle : texts().interstitialTitle, {0, 720}, {900, 120}, 72, kLight,
+             true);
     engine::Node& screen = addNode(root, "AdScreen", {0, 140}, {820, 820});
     addPicture(screen, "ad_screen");
     addPicture(addNode(screen, "AdPicture", {}, {520, 520}), video ? "ad_video" : "ad_shop");
@@ -134,7 +166,7 @@ bool SimulatedAdNetwork::openOverlay(Showing kind, const std::string& entry) {
     close.setPivot({1, 1});
     close.addImage().sprite = "ad_close";
     close.addButton().onClick.add(nullptr, onTap(&SimulatedAdNetwork::tapClose));
-    addLabel(close, "Label", "X", {}, {140, 140}, 72, kDark, true);
+    for (const char* stroke : {"ad_cross_a", "ad_cross_b"}) addPicture(addNode(close, stroke, {}, {70, 70}), stroke);
     close.setActive(video);  // an interstitial can be closed only after a while
 
     overlay_ = {&root, &message, &progress, &close, &scene->root()};
@@ -155,18 +187,18 @@ void SimulatedAdNetwork::advanceOverlay(float seconds) {
     double shown = 1;
     switch (showing_) {
         case Showing::Video:
-            text = "Reward in " + std::to_string(wholeSecondsLeft(kVideoSeconds, elapsed_)) + " s";
+            text = withSeconds(texts().rewardIn, wholeSecondsLeft(kVideoSeconds, elapsed_));
             shown = elapsed_ / kVideoSeconds;
             break;
         case Showing::VideoWatched:
-            text = "Reward earned! Tap to close";
+            text = texts().rewardEarned;
             break;
         case Showing::Interstitial:
             if (elapsed_ + kEpsilon >= kInterstitialCloseAfter) {
                 if (engine::Node* close = overlay_.close.get()) close->setActive(true);
-                text = "Tap X to close";
+                text = texts().closeNow;
             } else {
-                text = "You can close this in " + std::to_string(wholeSecondsLeft(kInterstitialCloseAfter, elapsed_)) + " s";
+                text = withSeconds(texts().closeIn, wholeSecondsLeft(kInterstitialCloseAfter, elapsed_));
                 shown = elapsed_ / kInterstitialCloseAfter;
             }
             break;

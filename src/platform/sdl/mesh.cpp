@@ -166,32 +166,6 @@ void lineWithRoundEnds(Mesh& out, const Paint& paint, Vec2 from, Vec2 to, float 
     }
 }
 
-// Sutherland-Hodgman against one edge (a -> b) of a counter-clockwise region.
-std::vector<MeshVertex> clipEdge(const std::vector<MeshVertex>& poly, Vec2 a, Vec2 b) {
-    std::vector<MeshVertex> out;
-    auto side = [&](Vec2 p) { return cross(b - a, p - a); };
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const MeshVertex& cur = poly[i];
-        const MeshVertex& nxt = poly[(i + 1) % poly.size()];
-        float sc = side(cur.pos), sn = side(nxt.pos);
-        if (sc >= 0) out.push_back(cur);
-        if ((sc >= 0) != (sn >= 0)) out.push_back(mix(cur, nxt, sc / (sc - sn)));
-    }
-    return out;
-}
-
-void clipToConvex(const Mesh& in, const std::vector<Vec2>& region, Mesh& out) {
-    for (size_t t = 0; t + 2 < in.size(); t += 3) {
-        std::vector<MeshVertex> poly{in[t], in[t + 1], in[t + 2]};
-        for (size_t e = 0; e < region.size() && !poly.empty(); ++e) poly = clipEdge(poly, region[e], region[(e + 1) % region.size()]);
-        for (size_t k = 1; k + 1 < poly.size(); ++k) {
-            out.push_back(poly[0]);
-            out.push_back(poly[k]);
-            out.push_back(poly[k + 1]);
-        }
-    }
-}
-
 }  // namespace
 
 Mesh shapeMesh(const SpriteDef& def, Vec2 min, Vec2 size, float pixelsPerUnit) {
@@ -282,11 +256,95 @@ void cutToFill(Mesh& mesh, Vec2 boxMin, Vec2 boxSize, FillMethod method, float a
     }
     }
     Mesh out;
+    Clipper clipper;
     for (auto& region : regions) {
         for (Vec2& p : region) p = boxMin + Vec2{p.x * boxSize.x, p.y * boxSize.y};
-        clipToConvex(mesh, region, out);
+        clipper.toConvex(mesh, region, out);
     }
     mesh = std::move(out);
+}
+
+// Sutherland-Hodgman, one edge of the region at a time.
+void Clipper::triangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c, const std::vector<Vec2>& region,
+                       float winding, Mesh& out) {
+    poly_.assign({a, b, c});
+    for (size_t e = 0; e < region.size() && !poly_.empty(); ++e) {
+        Vec2 from = region[e], to = region[(e + 1) % region.size()];
+        auto side = [&](Vec2 p) { return winding * cross(to - from, p - from); };
+        next_.clear();
+        for (size_t i = 0; i < poly_.size(); ++i) {
+            const MeshVertex& cur = poly_[i];
+            const MeshVertex& nxt = poly_[(i + 1) % poly_.size()];
+            float sc = side(cur.pos), sn = side(nxt.pos);
+            if (sc >= 0) next_.push_back(cur);
+            if ((sc >= 0) != (sn >= 0)) next_.push_back(mix(cur, nxt, sc / (sc - sn)));
+        }
+        poly_.swap(next_);
+    }
+    if (poly_.size() < 3) return;
+    // Triangles from the top down, the left and right sides in turn: each spans
+    // a band across the polygon, not a wedge from one corner, so a renderer
+    // that scans each triangle's bounding box scans little more than the polygon.
+    const size_t n = poly_.size();
+    auto after = [n](size_t i) { return (i + 1) % n; };
+    auto before = [n](size_t i) { return (i + n - 1) % n; };
+    size_t top = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (poly_[i].pos.y < poly_[top].pos.y) top = i;
+    size_t l = after(top), r = before(top);
+    out.insert(out.end(), {poly_[top], poly_[l], poly_[r]});
+    while (after(l) != r) {
+        if (poly_[after(l)].pos.y <= poly_[before(r)].pos.y) {
+            out.insert(out.end(), {poly_[l], poly_[after(l)], poly_[r]});
+            l = after(l);
+        } else {
+            out.insert(out.end(), {poly_[l], poly_[before(r)], poly_[r]});
+            r = before(r);
+        }
+    }
+}
+
+void Clipper::toConvex(const Mesh& in, const std::vector<Vec2>& region, Mesh& out) {
+    if (region.size() < 3) return;
+    float winding = signedArea(region) < 0 ? -1.0f : 1.0f;
+    for (size_t t = 0; t + 2 < in.size(); t += 3) triangle(in[t], in[t + 1], in[t + 2], region, winding, out);
+}
+
+void Clipper::toEllipse(const Mesh& in, const float m[2][2], Vec2 t, int segments, Mesh& out) {
+    out.clear();
+    float det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    if (std::abs(det) < 1e-6f || segments < 3) return;  // squashed flat: nothing shows through
+    if (disc_.size() != static_cast<size_t>(segments)) disc_ = ellipseOutline({0, 0}, {1, 1}, segments);
+    // Work in the disc's own space, where the test is a distance: a triangle
+    // within the polygon's inner circle is kept whole, one clear of the unit
+    // square is dropped, and only the rest is cut.
+    auto toUnit = [&](Vec2 p) {
+        Vec2 r = p - t;
+        return Vec2{(m[1][1] * r.x - m[0][1] * r.y) / det, (m[0][0] * r.y - m[1][0] * r.x) / det};
+    };
+    const float inner = std::cos(kPi / static_cast<float>(segments));
+    unit_.resize(in.size());
+    for (size_t i = 0; i < in.size(); ++i) unit_[i] = {toUnit(in[i].pos), in[i].color, in[i].uv};
+    for (size_t k = 0; k + 2 < in.size(); k += 3) {
+        const MeshVertex* u = &unit_[k];
+        auto within = [&](const MeshVertex& v) { return v.pos.x * v.pos.x + v.pos.y * v.pos.y <= inner * inner; };
+        if (within(u[0]) && within(u[1]) && within(u[2])) {
+            out.insert(out.end(), in.begin() + static_cast<long>(k), in.begin() + static_cast<long>(k) + 3);
+            continue;
+        }
+        auto allBeyond = [&](auto coord, float limit) {
+            return std::all_of(u, u + 3, [&](const MeshVertex& v) { return coord(v.pos) * limit > 1; });
+        };
+        auto x = [](Vec2 p) { return p.x; };
+        auto y = [](Vec2 p) { return p.y; };
+        if (allBeyond(x, 1) || allBeyond(x, -1) || allBeyond(y, 1) || allBeyond(y, -1)) continue;
+        size_t before = out.size();
+        triangle(u[0], u[1], u[2], disc_, 1, out);
+        for (size_t i = before; i < out.size(); ++i) {
+            Vec2 p = out[i].pos;
+            out[i].pos = {m[0][0] * p.x + m[0][1] * p.y + t.x, m[1][0] * p.x + m[1][1] * p.y + t.y};
+        }
+    }
 }
 
 }  // namespace platform::sdl

@@ -50,7 +50,9 @@ void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color b
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     clip_ = {0, 0, -1, -1};
+    list_ = &list;
     for (const DrawItem& item : list.items) {
+        ellipse_ = item.ellipse >= 0 && static_cast<size_t>(item.ellipse) < list.ellipses.size() ? item.ellipse : -1;
         float det = item.m[0][0] * item.m[1][1] - item.m[0][1] * item.m[1][0];
         float pixelScale = box.scale * std::sqrt(std::abs(det));
         if (pixelScale <= 1e-4f || item.size.x <= 0 || item.size.y <= 0) continue;  // edge-on or empty
@@ -59,6 +61,8 @@ void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color b
         else sprite(item, box, pixelScale);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    ellipse_ = -1;
+    list_ = nullptr;
     text_.endFrame();
     shapes_.endFrame();
     svgs_.endFrame();
@@ -114,6 +118,14 @@ void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelSca
         texture = pic.texture;
         min = item.rectMin + Vec2{pic.min.x * item.size.x, pic.min.y * item.size.y};
         size = {pic.size.x * item.size.x, pic.size.y * item.size.y};
+        if (ellipse_ >= 0 && !withinEllipses(min, size, item)) {
+            // A shape cut by an ellipse is drawn as its own triangles: the
+            // software renderer fills plain colour far faster than it maps a texture.
+            scratch_ = shapeMesh(*def, item.rectMin, item.size, pixelScale);
+            cutToFill(scratch_, item.rectMin, item.size, item.fillMethod, item.fill);
+            submit(scratch_, item.m, item.t, box, nullptr, itemTint(item, item.color));
+            return;
+        }
     }
     if (!texture) return;
     Color tint = itemTint(item, item.color);
@@ -165,7 +177,8 @@ void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale
 void Renderer::copy(SDL_Texture* texture, Vec2 min, Vec2 size, const DrawItem& item, const Letterbox& box, Color tint) {
     const Vec2 c0{item.m[0][0], item.m[1][0]}, c1{item.m[0][1], item.m[1][1]};  // where the node's axes go
     const float sx = c0.length(), sy = c1.length();
-    if (std::abs(c0.x * c1.x + c0.y * c1.y) > 1e-3f * sx * sy) {  // sheared
+    bool cut = ellipse_ >= 0 && !withinEllipses(min, size, item);
+    if (cut || std::abs(c0.x * c1.x + c0.y * c1.y) > 1e-3f * sx * sy) {  // cut by an ellipse, or sheared
         submit(texturedQuad(min, size), item.m, item.t, box, texture, tint);
         return;
     }
@@ -185,6 +198,7 @@ void Renderer::copy(SDL_Texture* texture, Vec2 min, Vec2 size, const DrawItem& i
 
 void Renderer::paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box) {
     clipTo(nullptr, box);
+    ellipse_ = -1;
     for (const PulseRings::Ring& r : rings) {
         Mesh ring = ringMesh(r.centre, std::max(0.0f, r.radius - r.width), r.radius, {1, 1, 1, r.alpha}, 48);
         Mesh rim = ringMesh(r.centre, r.radius, r.radius + 3, {0.3f, 0.2f, 0.1f, r.alpha * 0.6f}, 48);
@@ -200,13 +214,18 @@ void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Lette
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
-    vertices_.clear();
-    vertices_.reserve(mesh.size());
+    window_.clear();
     for (const MeshVertex& v : mesh) {
         Vec2 canvas{m[0][0] * v.pos.x + m[0][1] * v.pos.y + t.x, m[1][0] * v.pos.x + m[1][1] * v.pos.y + t.y};
-        Vec2 w = canvasToWindow(box, canvas);
-        Color c = times(v.color, tint);
-        vertices_.push_back({{w.x, w.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {v.uv.x, v.uv.y}});
+        window_.push_back({canvasToWindow(box, canvas), times(v.color, tint), v.uv});
+    }
+    if (ellipse_ >= 0) cutToEllipses(box);
+    if (window_.empty()) return;
+    vertices_.clear();
+    vertices_.reserve(window_.size());
+    for (const MeshVertex& v : window_) {
+        const Color& c = v.color;
+        vertices_.push_back({{v.pos.x, v.pos.y}, {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, {v.uv.x, v.uv.y}});
     }
     // The software renderer blends each triangle through a scratch surface;
     // opaque shapes need no blending and are filled straight in.
@@ -214,6 +233,42 @@ void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Lette
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::withinEllipses(Vec2 min, Vec2 size, const DrawItem& item) const {
+    // Inside the circle that every polygon standing for the curve contains.
+    constexpr float kInner = 0.98f;
+    const Vec2 corners[4] = {min, min + Vec2{size.x, 0}, min + size, min + Vec2{0, size.y}};
+    for (int e = ellipse_; e >= 0;) {
+        const engine::ClipEllipse& clip = list_->ellipses[static_cast<size_t>(e)];
+        float det = clip.m[0][0] * clip.m[1][1] - clip.m[0][1] * clip.m[1][0];
+        if (std::abs(det) < 1e-6f) return false;
+        for (Vec2 c : corners) {
+            Vec2 r = Vec2{item.m[0][0] * c.x + item.m[0][1] * c.y, item.m[1][0] * c.x + item.m[1][1] * c.y} + item.t - clip.t;
+            Vec2 u{(clip.m[1][1] * r.x - clip.m[0][1] * r.y) / det, (clip.m[0][0] * r.y - clip.m[1][0] * r.x) / det};
+            if (u.x * u.x + u.y * u.y > kInner * kInner) return false;
+        }
+        e = clip.outer < e ? clip.outer : -1;
+    }
+    return true;
+}
+
+void Renderer::cutToEllipses(const Letterbox& box) {
+    // Innermost first; each lies in the one before it in the list.
+    for (int e = ellipse_; e >= 0;) {
+        const engine::ClipEllipse& clip = list_->ellipses[static_cast<size_t>(e)];
+        Vec2 o = canvasToWindow(box, clip.t);
+        Vec2 ax = canvasToWindow(box, clip.t + Vec2{clip.m[0][0], clip.m[1][0]}) - o;
+        Vec2 ay = canvasToWindow(box, clip.t + Vec2{clip.m[0][1], clip.m[1][1]}) - o;
+        const float toWindow[2][2] = {{ax.x, ay.x}, {ax.y, ay.y}};
+        // Sides enough that the polygon strays from the curve by under a third of a pixel.
+        float radius = std::max(ax.length(), ay.length());
+        int segments = std::clamp(static_cast<int>(std::ceil(4 * std::sqrt(radius))), 16, 256);
+        clipper_.toEllipse(window_, toWindow, o, segments, cut_);
+        window_.swap(cut_);
+        if (window_.empty()) return;
+        e = clip.outer < e ? clip.outer : -1;
+    }
 }
 
 }  // namespace platform::sdl

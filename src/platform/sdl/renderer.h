@@ -1,7 +1,8 @@
 #pragma once
 // Paints the engine's draw list with an SDL renderer: the canvas scaled into
 // its letterbox, sprites as triangles (shapes, or emoji glyph textures),
-// text labels, mask clipping, and the haptic rings on top.
+// text labels, mask clipping (boxes by the clip rectangle, ellipses by cutting
+// the triangles), and the haptic rings on top.
 #include <SDL.h>
 
 #include <vector>
@@ -41,9 +42,13 @@ private:
     // rotation, mirror and scale, else drawn as two triangles.
     void copy(SDL_Texture* texture, engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item,
               const Letterbox& box, engine::Color tint);
-    // Node-space triangles through the item's transform into the window.
+    // Node-space triangles through the item's transform into the window, cut
+    // to the ellipses of the item being painted.
     void submit(const Mesh& mesh, const float m[2][2], engine::Vec2 t, const Letterbox& box, SDL_Texture* texture,
                 engine::Color tint);
+    // Whether a node-space box of the item lies well inside all its ellipses.
+    bool withinEllipses(engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item) const;
+    void cutToEllipses(const Letterbox& box);
 
     SDL_Renderer* renderer_;
     const SpriteCatalogue& sprites_;
@@ -52,8 +57,11 @@ private:
     ShapeCache shapes_;
     SvgCache svgs_;
     SDL_Rect clip_{};
+    const engine::DrawList* list_ = nullptr;
+    int ellipse_ = -1;  // of the item being painted
     std::vector<SDL_Vertex> vertices_;
-    Mesh scratch_;
+    Mesh scratch_, window_, cut_;
+    Clipper clipper_;
 };
 
 }  // namespace platform::sdl
