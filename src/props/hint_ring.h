@@ -1,6 +1,7 @@
 #pragma once
 // A ring that pulses round something a player can touch, so a new player sees
-// where to start; it goes once the level's verdict shows.
+// where to start; it goes once the level's verdict shows, and is hidden while
+// the thing it rings (its parent) has lost its picture.
 #include "engine/behaviour.h"
 #include "engine/registry.h"
 
