@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/components.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "props/shown_with_parent.h"
 #include "ui/game_ui.h"
 
 ENGINE_REGISTER(HintRing);
@@ -29,9 +29,7 @@ void HintRing::onFrame() {
         node().setActive(false);
         return;
     }
-    engine::Image* ring = node().image();
-    engine::Image* thing = node().parent() ? node().parent()->image() : nullptr;
-    if (ring && thing) ring->setEnabled(thing->enabled());
+    props::showWithParent(node());
     clock_ = period > 0 ? std::fmod(clock_ + scene().deltaTime(), period) : 0;
     float s = 1 + (grow - 1) * 0.5f * (1 - std::cos(kTau * clock_ / (period > 0 ? period : 1)));
     node().setLocalScale({s, s, 1});

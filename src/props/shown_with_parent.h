@@ -1,0 +1,21 @@
+#pragma once
+// A picture shown only while its parent's picture shows: a Zz over a sleeping
+// animal, an anger mark over an angry one. Checked after every frame's tweens
+// and delayed calls, so it follows the parent within the frame.
+#include "engine/behaviour.h"
+#include "engine/node.h"
+#include "engine/registry.h"
+
+class ShownWithParent : public engine::Behaviour {
+public:
+    static void describe(engine::TypeBuilder<ShownWithParent>& t);
+
+protected:
+    void onLateFrame() override;
+};
+
+namespace props {
+// Enables the node's image while its parent's image is enabled; a node or a
+// parent without an image is left alone.
+void showWithParent(engine::Node& node);
+}  // namespace props
