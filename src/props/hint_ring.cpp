@@ -4,7 +4,6 @@
 
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "props/shown_with_parent.h"
 #include "ui/game_ui.h"
 
 ENGINE_REGISTER(HintRing);
@@ -29,7 +28,6 @@ void HintRing::onFrame() {
         node().setActive(false);
         return;
     }
-    props::showWithParent(node());
     clock_ = period > 0 ? std::fmod(clock_ + scene().deltaTime(), period) : 0;
     float s = 1 + (grow - 1) * 0.5f * (1 - std::cos(kTau * clock_ / (period > 0 ? period : 1)));
     node().setLocalScale({s, s, 1});

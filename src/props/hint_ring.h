@@ -1,7 +1,6 @@
 #pragma once
 // A ring that pulses round something a player can touch, so a new player sees
-// where to start; it goes once the level's verdict shows, and is hidden while
-// the thing it rings (its parent) has lost its picture.
+// where to start; it goes once the level's verdict shows.
 #include "engine/behaviour.h"
 #include "engine/registry.h"
 

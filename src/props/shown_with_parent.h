@@ -1,9 +1,9 @@
 #pragma once
 // A picture shown only while its parent's picture shows: a Zz over a sleeping
 // animal, an anger mark over an angry one. Checked after every frame's tweens
-// and delayed calls, so it follows the parent within the frame.
+// and delayed calls, so it follows the parent within the frame. A node or a
+// parent without a picture is left alone.
 #include "engine/behaviour.h"
-#include "engine/node.h"
 #include "engine/registry.h"
 
 class ShownWithParent : public engine::Behaviour {
@@ -13,9 +13,3 @@ public:
 protected:
     void onLateFrame() override;
 };
-
-namespace props {
-// Enables the node's image while its parent's image is enabled; a node or a
-// parent without an image is left alone.
-void showWithParent(engine::Node& node);
-}  // namespace props

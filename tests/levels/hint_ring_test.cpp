@@ -1,6 +1,5 @@
-// Hint rings pulse round what a new player can touch, hide while what they
-// ring has lost its picture, and go once the verdict shows (Desert Island
-// level 1 carries two).
+// Hint rings pulse round what a new player can touch and go once the
+// verdict shows (Desert Island level 1 carries two).
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -33,16 +32,6 @@ TEST_F(HintRings, PulseUntilTheVerdictShows) {
     h.step();
     EXPECT_FALSE(at("boat/Sail/Pulse").activeSelf());
     EXPECT_FALSE(at("weathercockBtn/Pulse").activeSelf());
-}
-
-TEST_F(HintRings, HideWhileWhatTheyRingHasLostItsPicture) {
-    at("boat/Sail").image()->setEnabled(false);
-    h.step();
-    EXPECT_FALSE(shows("boat/Sail/Pulse"));
-    EXPECT_TRUE(shows("weathercockBtn/Pulse"));
-    at("boat/Sail").image()->setEnabled(true);
-    h.step();
-    EXPECT_TRUE(shows("boat/Sail/Pulse"));
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ TEST_F(Level5Test, TheFirstAndTheThirdCloudMergeAsTheLastPair) {
     EXPECT_TRUE(small(kCloud2));
     EXPECT_TRUE(shows("CloudB"));
     EXPECT_TRUE(draggable("CloudB"));
-    EXPECT_FALSE(shows(std::string(kCloud1) + "/Pulse"));  // the hint goes with its cloud
 }
 
 TEST_F(Level5Test, WhenTwoPairsTouchAtOnceThePairTriedFirstMerges) {
