@@ -47,7 +47,7 @@ TEST_F(LevelB8Test, StartsWithTheLeverUpTheShutterDownAndHerWorried) {
     EXPECT_EQ(lever().parent(), &at("Switch"));  // the level takes the lever's parent's gestures
     EXPECT_GT(closedHeight, 300);
     EXPECT_TRUE(switchReports());
-    EXPECT_TRUE(at("Switch").swipe()->enabled());
+    EXPECT_FALSE(at("Switch").swipe()->enabled());  // its trigger takes the swipes; off, the handle leaves the ring free to go
     EXPECT_TRUE(door().swipe()->enabled());
     EXPECT_TRUE(shows("girl/unhappy"));
     EXPECT_FALSE(shows("girl/happy"));
@@ -65,11 +65,13 @@ TEST_F(LevelB8Test, OnlyADownwardSwipeThrowsTheSwitchAndThenItNoLongerReports) {
     EXPECT_EQ(pulses(HapticKind::LightImpact), 0);
 
     throwSwitch();
-    EXPECT_EQ(h.log().count("ok..."), reports + 1);  // the swipe handle beside the trigger reports to nobody
+    EXPECT_EQ(h.log().count("ok..."), reports + 1);  // one report a swipe: the trigger's
     EXPECT_EQ(h.log().count("ok"), 1);
     EXPECT_EQ(lever().localRotation(), kLeverThrown);
     EXPECT_FALSE(switchReports());
     EXPECT_EQ(pulses(HapticKind::LightImpact), 1);
+    h.step();
+    EXPECT_EQ(at("Switch/Pulse").localScale().x, 0);  // its hint ring has gone
 
     ASSERT_TRUE(swipe("Switch", "Down"));
     ASSERT_TRUE(swipe("Switch", "Up"));
