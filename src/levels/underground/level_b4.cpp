@@ -2,6 +2,7 @@
 // seconds and she cannot sleep. Fit each shaped stone into its own slot of
 // the lock; then the stone cover slides over the hole with a push, and all
 // is quiet.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
