@@ -1,6 +1,7 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/layout.h"
 #include "engine/registry.h"
@@ -241,6 +242,11 @@ void logInfo(const std::string& line) {
 
 void logError(const std::string& line) {
     if (Scene* s = Scene::current()) s->log().error(line);
+}
+
+std::string logNumber(float v) {
+    char text[32];  // the longest float is 15 characters
+    return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
 }  // namespace engine

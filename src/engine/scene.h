@@ -123,6 +123,9 @@ private:
 // Logging and statics reset, for game code.
 void logInfo(const std::string& line);
 void logError(const std::string& line);
+// A number as log lines print it: the shortest text that reads back as the
+// same float ("12.5", "100", "0.1", "-3").
+std::string logNumber(float v);
 
 // Registers a function run at every scene boot, before the scene is made,
 // so statics never leak from one boot into the next.
