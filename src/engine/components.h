@@ -185,6 +185,9 @@ public:
     float minScale = 0.2f, maxScale = 5;
     bool reportClosing = true;   // pinches that bring the fingers together
     bool reportSpreading = true;
+    // Report each step's size, without its sign: for a handle that reports
+    // one way only, whose steps then all count the same way.
+    bool reportMagnitude = false;
 };
 
 enum class TriggerKind { PointerDown, PointerUp, PointerClick, PointerEnter, PointerExit, BeginDrag, Drag, EndDrag, Swipe };

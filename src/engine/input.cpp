@@ -352,7 +352,7 @@ void Input::pinchStep(Node* target, const Pinch& p, float ratio) {
     PinchHandle* h = target ? target->pinch() : nullptr;
     if (h && h->enabled() && (p.delta > 0 ? h->reportSpreading : h->reportClosing)) {
         if (h->scaleNode) gestures::scaleByPinch(*h, ratio);
-        h->onPinch.invoke(p);
+        h->onPinch.invoke(h->reportMagnitude ? Pinch{std::fabs(p.delta), p.center} : p);
     }
     onPinch.invoke(p);
 }

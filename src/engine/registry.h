@@ -295,9 +295,12 @@ public:
     }
     // Set, and the node (every node of a list) carries these components.
     template <class... K> FieldBuilder& needs(K... kinds) {
-        FieldDesc& d = list_[index_];
-        d.required = true;
-        ((d.needs |= 1u << static_cast<unsigned>(kinds)), ...);
+        list_[index_].required = true;
+        return needsWhenSet(kinds...);
+    }
+    // May be left unset; when set, its node (every node of a list) carries these.
+    template <class... K> FieldBuilder& needsWhenSet(K... kinds) {
+        ((list_[index_].needs |= 1u << static_cast<unsigned>(kinds)), ...);
         return *this;
     }
     template <class M> FieldBuilder field(std::string name, M T::*member) { return owner_.field(std::move(name), member); }

@@ -273,6 +273,7 @@ void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .value("maxScale", &PinchHandle::maxScale)
         .value("closing", &PinchHandle::reportClosing)
         .value("spreading", &PinchHandle::reportSpreading)
+        .value("magnitude", &PinchHandle::reportMagnitude)
         .event("onPinch", [](PinchHandle& p) -> Event& { return p.onPinch; }, ValueKind::Pinch)
         .finish(desc);
 }

@@ -24,7 +24,7 @@ struct Gesture {
 };
 
 struct Pinch {
-    float delta = 0;  // change of finger distance in screen pixels; > 0 spreads
+    float delta = 0;  // change of finger distance in screen pixels; > 0 spreads (unsigned from a handle set to reportMagnitude)
     Vec2 center;
 };
 

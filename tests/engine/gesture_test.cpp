@@ -635,6 +635,24 @@ TEST_F(GestureTest, TwoFingersPinchTheHandleUnderTheFirst) {
     EXPECT_EQ(spider.localScale().z, 1);
 }
 
+TEST_F(GestureTest, AOneWayPinchHandleCanReportTheSizeOfEachStep) {
+    Node& spider = picture("spider", {0, 0}, {600, 600});
+    PinchHandle& h = spider.addPinch();
+    h.reportSpreading = false;
+    h.reportMagnitude = true;
+    Pinches handle, global;
+    handle.listen(h.onPinch);
+    global.listen(input.onPinch);
+
+    down({-50, 0}, 0);
+    down({250, 0}, 1);
+    move({150, 0}, 1);  // closing: 300 -> 200 pixels apart
+    move({200, 0}, 1);  // spreading: not reported by this handle
+    move({130, 0}, 1);
+    EXPECT_EQ(handle.deltas, (std::vector<float>{100, 70}));
+    EXPECT_EQ(global.deltas, (std::vector<float>{-100, 50, -70}));  // the global pinch keeps its sign
+}
+
 TEST_F(GestureTest, TwoFingersThatPinchAHandleClickNothing) {
     enum Pinchable { NoHandle, HandleOn, HandleOff };
     struct Case {

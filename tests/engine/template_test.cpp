@@ -181,7 +181,8 @@ TEST_F(TemplateTest, EveryNodeAndComponentKeyReachesTheCopy) {
         {"name": "xy", "scale": [2, 3]},
         {"name": "handles", "button": {"enabled": false}, "drag": {"enabled": false, "moveNode": false},
          "swipe": {"continuous": true}, "tap": {"enabled": false},
-         "pinch": {"scaleNode": true, "minScale": 0.5, "maxScale": 2, "closing": false, "spreading": false},
+         "pinch": {"scaleNode": true, "minScale": 0.5, "maxScale": 2, "closing": false, "spreading": false,
+                   "magnitude": true},
          "trigger": {"PointerDown": [], "Swipe": []}},
         {"name": "list", "scroll": {"content": "list/content", "viewport": "", "horizontal": false},
          "children": [{"name": "content"}]}
@@ -269,6 +270,7 @@ TEST_F(TemplateTest, EveryNodeAndComponentKeyReachesTheCopy) {
     EXPECT_FLOAT_EQ(pinch.maxScale, 2);
     EXPECT_FALSE(pinch.reportClosing);
     EXPECT_FALSE(pinch.reportSpreading);
+    EXPECT_TRUE(pinch.reportMagnitude);
     // Listed kinds get their entry even without bindings; others none.
     EXPECT_TRUE(handles.trigger()->has(engine::TriggerKind::PointerDown));
     EXPECT_TRUE(handles.trigger()->has(engine::TriggerKind::Swipe));

@@ -1,9 +1,11 @@
 // Hint rings pulse round what a new player can touch and go once the
-// verdict shows (Desert Island level 1 carries two).
+// verdict shows (or once what they ring has moved, if asked), and hide while
+// what they ring takes no touch (Desert Island level 1 carries two).
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include "props/hint_ring.h"
 #include "support/level_test.h"
 
 using testing_support::LevelTest;
@@ -32,6 +34,29 @@ TEST_F(HintRings, PulseUntilTheVerdictShows) {
     h.step();
     EXPECT_FALSE(at("boat/Sail/Pulse").activeSelf());
     EXPECT_FALSE(at("weathercockBtn/Pulse").activeSelf());
+}
+
+TEST_F(HintRings, HideWhileWhatTheyRingTakesNoTouch) {
+    at("weathercockBtn").button()->setEnabled(false);
+    h.step();
+    EXPECT_EQ(at("weathercockBtn/Pulse").localScale().x, 0);
+    EXPECT_GT(scale(), 0);  // the sail's button is still on
+
+    at("weathercockBtn").button()->setEnabled(true);
+    h.step();
+    EXPECT_GE(at("weathercockBtn/Pulse").localScale().x, 1);
+}
+
+TEST_F(HintRings, UntilMovedGoOnceWhatTheyRingHasLeftItsPlace) {
+    at("boat/Sail/Pulse").behaviour<HintRing>()->untilMoved = true;
+    h.step(5);
+    EXPECT_TRUE(at("boat/Sail/Pulse").activeSelf());
+
+    for (const char* ringed : {"boat/Sail", "weathercockBtn"})
+        at(ringed).setAnchoredPosition(at(ringed).anchoredPosition() + engine::Vec2{0, 1});
+    h.step();
+    EXPECT_FALSE(at("boat/Sail/Pulse").activeSelf());
+    EXPECT_TRUE(at("weathercockBtn/Pulse").activeSelf());  // without untilMoved it stays
 }
 
 }  // namespace
