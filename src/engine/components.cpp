@@ -112,9 +112,9 @@ void AnimationPlayer::advance(float dt) {
         pose.scale = a.scale + (b.scale - a.scale) * f;
     }
     Node& n = node();
-    n.setAnchoredPosition(pose.position);
-    n.setLocalRotation(pose.rotation);
-    n.setLocalScale(pose.scale);
+    if (clip->animatesPosition) n.setAnchoredPosition(pose.position);
+    if (clip->animatesRotation) n.setLocalRotation(pose.rotation);
+    if (clip->animatesScale) n.setLocalScale(pose.scale);
 }
 
 // AudioSource ---------------------------------------------------------------

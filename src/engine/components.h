@@ -117,6 +117,9 @@ public:
         std::string name;
         std::vector<Key> keys;
         bool loop = true;
+        // What the clip moves; a template's clip moves only what its keys name,
+        // so code can move a node whose clip only turns or squashes it.
+        bool animatesPosition = true, animatesRotation = true, animatesScale = true;
     };
     std::vector<Clip> clips;
     std::string playing;  // clip name; empty when stopped

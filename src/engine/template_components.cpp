@@ -206,9 +206,15 @@ std::vector<AnimationPlayer::Clip> readClips(const Json& j, const Where& w) {
         AnimationPlayer::Clip clip;
         if (list[i].contains("name")) clip.name = readString(list[i]["name"], cw.at("name"));
         if (list[i].contains("loop")) clip.loop = readBool(list[i]["loop"], cw.at("loop"));
+        clip.animatesPosition = clip.animatesRotation = clip.animatesScale = false;
         if (list[i].contains("keys")) {
             const Json& keys = requireArray(list[i]["keys"], cw.at("keys"));
-            for (size_t k = 0; k < keys.size(); ++k) clip.keys.push_back(readKey(keys[k], cw.at(indexed("keys", k))));
+            for (size_t k = 0; k < keys.size(); ++k) {
+                clip.keys.push_back(readKey(keys[k], cw.at(indexed("keys", k))));
+                clip.animatesPosition = clip.animatesPosition || keys[k].contains("pos");
+                clip.animatesRotation = clip.animatesRotation || keys[k].contains("rotation");
+                clip.animatesScale = clip.animatesScale || keys[k].contains("scale");
+            }
         }
         clips.push_back(std::move(clip));
     }

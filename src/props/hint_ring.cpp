@@ -37,15 +37,24 @@ void HintRing::describe(engine::TypeBuilder<HintRing>& t) {
     t.field("period", &HintRing::period);
     t.field("grow", &HintRing::grow);
     t.field("untilMoved", &HintRing::untilMoved);
+    t.field("untilTouched", &HintRing::untilTouched);
 }
 
 void HintRing::onStarted() {
-    if (engine::Node* ringed = node().parent()) ringedStart_ = ringed->anchoredPosition();
+    engine::Node* ringed = node().parent();
+    if (!ringed) return;
+    ringedStart_ = ringed->anchoredPosition();
+    if (!untilTouched) return;
+    auto touched = [this] { touched_ = true; };
+    if (engine::Button* b = ringed->button()) b->onClick.add(this, touched);
+    if (engine::TapHandle* t = ringed->tap()) t->onTap.add(this, touched);
+    if (engine::DragHandle* d = ringed->drag()) d->onDragStart.add(this, touched);
+    if (engine::SwipeHandle* s = ringed->swipe()) s->onSwipe.add(this, touched);
 }
 
 void HintRing::onFrame() {
     engine::Node* ringed = node().parent();
-    bool found = untilMoved && ringed && ringed->anchoredPosition() != ringedStart_;
+    bool found = touched_ || (untilMoved && ringed && ringed->anchoredPosition() != ringedStart_);
     if (found || verdictShown(scene())) {
         node().setActive(false);
         return;

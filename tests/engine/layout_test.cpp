@@ -370,6 +370,18 @@ TEST_F(AnimationTest, StoppedDisabledOrInactivePlayersDoNotMove) {
     expectNear(n.anchoredPosition(), {50, 20}, "moves once active");
 }
 
+TEST_F(AnimationTest, AClipMovesOnlyWhatItAnimates) {
+    anim.clips[0].animatesPosition = false;
+    anim.clips[0].animatesRotation = false;
+    n.setAnchoredPosition({-30, 7});
+    n.setLocalRotation({0, 0, 10});
+    anim.play("walk");
+    scene.frame(0.5f);
+    EXPECT_EQ(n.anchoredPosition(), (Vec2{-30, 7}));  // the code's, not the clip's
+    EXPECT_EQ(n.rawLocalRotation(), (Vec3{0, 0, 10}));
+    EXPECT_NEAR(n.localScale().x, 1.5f, 1e-4f);
+}
+
 TEST_F(AnimationTest, AnUnknownClipIsReportedOnceAndStops) {
     anim.play("fly");
     scene.frame(kFrame);

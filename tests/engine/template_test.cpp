@@ -252,6 +252,7 @@ TEST_F(TemplateTest, EveryNodeAndComponentKeyReachesTheCopy) {
     EXPECT_EQ(anim.clips[0].keys[0].position, Vec2(1, 2));
     EXPECT_EQ(anim.clips[0].keys[0].rotation, Vec3(0, 0, 45));
     EXPECT_EQ(anim.clips[0].keys[0].scale, Vec3(2, 2, 1));
+    EXPECT_TRUE(anim.clips[0].animatesPosition && anim.clips[0].animatesRotation && anim.clips[0].animatesScale);
 
     EXPECT_EQ(root.find("z")->image()->sprite, "sail");  // from the second catalogue file
     EXPECT_EQ(root.find("z")->rawLocalRotation(), Vec3(0, 0, 90));
@@ -283,6 +284,19 @@ TEST_F(TemplateTest, EveryNodeAndComponentKeyReachesTheCopy) {
     // Keys not given keep the component's defaults.
     EXPECT_TRUE(list.scroll()->vertical);
     EXPECT_EQ(list.image(), nullptr);
+}
+
+TEST_F(TemplateTest, AClipAnimatesWhatItsKeysName) {
+    file("t.json", R"({"name": "crab", "pos": [40, 5], "animation": {"playing": "scuttle", "clips": [{"name": "scuttle",
+                        "keys": [{"time": 0, "scale": [1, 1]}, {"time": 0.4, "scale": [1.1, 0.9]}]}]}})");
+    Node& crab = copy("t.json");
+    const engine::AnimationPlayer::Clip& clip = crab.animation()->clips[0];
+    EXPECT_FALSE(clip.animatesPosition);
+    EXPECT_FALSE(clip.animatesRotation);
+    EXPECT_TRUE(clip.animatesScale);
+    scene.frame(0.2f);
+    EXPECT_EQ(crab.anchoredPosition(), Vec2(40, 5));
+    EXPECT_NEAR(crab.localScale().y, 0.95f, 1e-4f);
 }
 
 TEST_F(TemplateTest, EveryFieldKindIsSetAndReferencesPointIntoTheirOwnCopy) {

@@ -80,6 +80,7 @@ TEST(PassPanel, EveryShowingTakesTheLineOfTheLevelJustPassed) {
     GameHarness h(progress(LevelType::Sara, 5));
     passLevel(h);
     ASSERT_TRUE(h.tap(std::string(kPanel) + "/NextBtn"));
+    h.step(2);  // level 6 loads and starts
     GameState::GamePass();
     h.step();
     EXPECT_TRUE(isShown(h, "NextUI"));

@@ -1,7 +1,11 @@
 // Hint rings pulse round what a new player can touch and go once the
-// verdict shows (or once what they ring has moved, if asked), and hide while
-// what they ring takes no touch (Desert Island level 1 carries two).
+// verdict shows (or once what they ring has moved or been touched, if asked),
+// and hide while what they ring takes no touch (Desert Island level 1 carries
+// two).
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,31 @@ TEST_F(HintRings, UntilMovedGoOnceWhatTheyRingHasLeftItsPlace) {
     h.step();
     EXPECT_FALSE(at("boat/Sail/Pulse").activeSelf());
     EXPECT_TRUE(at("weathercockBtn/Pulse").activeSelf());  // without untilMoved it stays
+}
+
+// Level 1 with its weathercock's ring asked to go once the weathercock is tapped.
+class TouchedRings : public HintRings {
+protected:
+    TouchedRings() {
+        std::ifstream in(RT_SOURCE_DIR "/assets/levels/desert_island/level1.json");
+        std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string ring = R"("behaviours": [{"type": "HintRing"}]})";
+        size_t at = level.find(ring);  // the weathercock's ring comes first
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            level.replace(at, ring.size(), R"("behaviours": [{"type": "HintRing", "fields": {"untilTouched": true}}]})");
+        h.resources().files["levels/desert_island/level1.json"] = level;
+    }
+};
+
+TEST_F(TouchedRings, UntilTouchedGoOnceWhatTheyRingHasBeenClicked) {
+    h.step(5);
+    EXPECT_TRUE(at("weathercockBtn/Pulse").activeSelf());
+    ASSERT_TRUE(tap("weathercockBtn"));
+    h.step();
+    EXPECT_FALSE(at("weathercockBtn/Pulse").activeSelf());
+    EXPECT_TRUE(at("boat/Sail/Pulse").activeSelf());
+    EXPECT_EQ(at("weathercockBtn/weathercock").localRotation().y, 180) << "the level still hears the tap";
 }
 
 }  // namespace

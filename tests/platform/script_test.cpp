@@ -6,6 +6,7 @@
 #include "engine/behaviour.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "platform/host/fixed_date_clock.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/script.h"
 #include "support/test_platform.h"
@@ -287,6 +288,9 @@ TEST(ScriptParse, BadScriptsAreRefusedWithTheStepAndTheReason) {
         {R"([{"wait": -2}])", "\"wait\" must lie in"},
         {R"([{"tap": "A", "times": 0}])", "\"times\" must be a whole number in 1 .. 1000"},
         {R"([{"tap": "A", "times": 2.5}])", "\"times\" must be a whole number"},
+        {R"([{"tap": "A", "times": {"today": "year"}}])", "\"times\" must be a whole number or {\"today\""},
+        {R"([{"tap": "A", "times": {"today": "day", "minus": 1}}])", "\"times\" must be a whole number or"},
+        {R"([{"tap": "A", "times": {"today": "day", "plus": 40}}])", "\"plus\" must be a whole number in -31 .. 31"},
         {R"([{"tap": "A", "every": 0.5}])", "\"every\" needs \"times\""},
         {R"([{"tap": "A", "times": 3, "every": 0.01}])", "\"every\" must be at least 2 frames"},
         {R"([{"lift": "A"}])", "no finger holds \"A\""},
@@ -304,6 +308,44 @@ TEST(ScriptParse, BadScriptsAreRefusedWithTheStepAndTheReason) {
         EXPECT_NE(error.find(reason), std::string::npos) << json << " -> " << error;
     }
     EXPECT_TRUE(player.parse(R"([{"tap": "A", "note": "the sail"}])", nullptr));
+}
+
+// A dial set to today's date: taps counted from the device's date as each step starts.
+TEST(ScriptDates, TapsCountedFromTodayFollowTheDateWhenTheStepStarts) {
+    testing_support::TestPlatform tp;
+    platform::FixedDateClock clock({2024, 2, 29});
+    engine::Platform withClock = tp.platform();
+    withClock.clock = &clock;
+    platform::HeadlessHost host{withClock};
+    Node& dial = host.scene().root().createChild("Dial");
+    dial.setSize({200, 200});
+    dial.addImage();
+    int clicks = 0;
+    dial.addButton().onClick.add(nullptr, [&] { ++clicks; });
+    host.frame();
+
+    platform::ScriptPlayer player(host.scene());
+    auto play = [&](engine::LocalDate today, const std::string& script) {
+        std::string error;
+        EXPECT_TRUE(player.parse(script, &error)) << error;
+        clock.set(today);
+        clicks = 0;
+        return host.play(player);
+    };
+    const std::string setToday = R"([{"tap": "Dial", "times": {"today": "month", "plus": -1}, "every": 0.05},
+                                     {"tap": "Dial", "times": {"today": "day"}, "every": 0.05}])";
+    EXPECT_TRUE(play({2024, 2, 29}, setToday)) << player.failure();
+    EXPECT_EQ(clicks, 1 + 29);
+    EXPECT_TRUE(play({2025, 12, 31}, setToday)) << player.failure();
+    EXPECT_EQ(clicks, 11 + 31);
+    EXPECT_TRUE(play({2026, 1, 1}, setToday)) << player.failure();
+    EXPECT_EQ(clicks, 0 + 1) << "no taps at all for January's month";
+    EXPECT_TRUE(play({2026, 1, 1}, R"([{"tap": "Dial", "times": {"today": "month", "plus": -1}}])"));
+    EXPECT_EQ(clicks, 0);
+
+    EXPECT_FALSE(play({2026, 1, 5}, R"([{"tap": "Dial", "times": {"today": "month", "plus": -2}}])"));
+    EXPECT_EQ(player.failure(), R"(step 1 {"tap":"Dial","times":{"today":"month","plus":-2}}: )"
+                                "today's month plus -2 is -1 taps, not 0 .. 1000");
 }
 
 TEST(ScriptParse, LoadNamesTheFile) {

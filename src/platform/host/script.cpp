@@ -128,6 +128,9 @@ struct ScriptPlayer::Step {
     bool hasTo = false;
     float seconds = 0, distance = 0, delta = 0, every = 0;
     int times = 1;
+    // "times": {"today": "month" | "day", "plus": n}: counted from the device's date as the step starts.
+    std::string timesToday;
+    int timesPlus = 0;
     Vec2 direction;
     Vec3 tilt;
     bool focus = true;
@@ -157,6 +160,22 @@ int count(const json& step, const char* key, int fallback, int min, int max) {
     if (!it->is_number_integer() || it->get<int64_t>() < min || it->get<int64_t>() > max)
         bad(quoted(key) + " must be a whole number in " + std::to_string(min) + " .. " + std::to_string(max));
     return static_cast<int>(it->get<int64_t>());
+}
+
+// "times": {"today": "month", "plus": -1}: checked here, counted when the step starts.
+bool todayCount(const json& step, std::string* part, int* plus) {
+    auto it = step.find("times");
+    if (it == step.end() || !it->is_object()) return false;
+    const json& t = *it;
+    auto today = t.find("today");
+    bool known = today != t.end() && today->is_string() &&
+                 (today->get<std::string>() == "month" || today->get<std::string>() == "day");
+    for (auto& [key, value] : t.items())
+        if (key != "today" && key != "plus") known = false;
+    if (!known) bad("\"times\" must be a whole number or {\"today\": \"month\" or \"day\", \"plus\": n}");
+    *part = today->get<std::string>();
+    *plus = count(t, "plus", 0, -31, 31);
+    return true;
 }
 
 // Key names as the engine has them: lower case ("k", "space", "left").
@@ -238,7 +257,7 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
             switch (s.kind) {
                 case Kind::Tap:
                     s.from = target(arg, quoted("tap"));
-                    s.times = count(j, "times", 1, 1, kMaxTimes);
+                    if (!todayCount(j, &s.timesToday, &s.timesPlus)) s.times = count(j, "times", 1, 1, kMaxTimes);
                     if (j.contains("every") && !j.contains("times")) bad("\"every\" needs \"times\"");
                     s.every = number(j, "every", kDefaultTapEvery, 0, kMaxSeconds);
                     if (waitFrames(s.every) < kMinTapEveryFrames) bad("\"every\" must be at least 2 frames (0.034 s)");
@@ -326,7 +345,14 @@ void ScriptPlayer::beforeFrame() {
         fail(why.str());
         return;
     }
-    if (!planned_) {
+    while (!planned_) {
+        if (repeat_ == 0 && !countToday(steps_[index_])) return;
+        if (steps_[index_].times == 0) {  // today's count can be none: the step takes no frame
+            ++index_;
+            skipIdleSteps();
+            if (finished()) return;
+            continue;
+        }
         if (!plan(steps_[index_])) return;
         planned_ = true;
     }
@@ -337,6 +363,24 @@ void ScriptPlayer::beforeFrame() {
     repeat_ = 0;
     ++index_;
     skipIdleSteps();
+}
+
+bool ScriptPlayer::countToday(Step& s) {
+    if (s.timesToday.empty()) return true;
+    engine::Clock* clock = scene_.platform().clock;
+    if (!clock) {
+        fail("this scene has no clock to read today's date from");
+        return false;
+    }
+    engine::LocalDate today = clock->today();
+    int n = (s.timesToday == "month" ? today.month : today.day) + s.timesPlus;
+    if (n < 0 || n > kMaxTimes) {
+        fail("today's " + s.timesToday + " plus " + std::to_string(s.timesPlus) + " is " + std::to_string(n) +
+             " taps, not 0 .. " + std::to_string(kMaxTimes));
+        return false;
+    }
+    s.times = n;
+    return true;
 }
 
 void ScriptPlayer::skipIdleSteps() {

@@ -8,7 +8,9 @@
 // the level being played (as the player's owner finds it), or a canvas point
 // {"at": [x, y]} (units, y up, origin at the canvas centre). A touch goes to
 // the centre of the node's rectangle. Steps ("note" is free text on any):
-//   {"tap": TARGET, "times": n, "every": s}  n taps (1), presses s apart (0.2)
+//   {"tap": TARGET, "times": n, "every": s}  n taps (1), presses s apart (0.2); "times" may
+//       be {"today": "month" | "day", "plus": k}: as many taps as that part of the
+//       device's date, plus k, read when the step starts (none is allowed)
 //   {"press": TARGET} {"move": TARGET} {"release": TARGET}  the first finger
 //   {"drag": TARGET, "to": TARGET, "seconds": s}  press, move there in s (0.5), release
 //   {"swipe": TARGET, "direction": "Up", "distance": d, "seconds": s}  (200 units, 0.2 s)
@@ -69,6 +71,7 @@ private:
     struct Step;
     struct Action;
     using Frame = std::vector<Action>;
+    bool countToday(Step& step);
     bool plan(const Step& step);
     void planTap(const Step& step, engine::Vec2 at);
     void inject(const Frame& frame);
