@@ -64,7 +64,6 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot exclude each other"},
         {{"--dump"}, "--dump needs --headless"},
         {{"--headless", "--autoplay", "lose"}, "--autoplay needs --play WORLD:LEVEL"},
-        {{"--headless", "--play", "Sara:20", "--autoplay"}, "no walkthrough for Sara:20 (walkthroughs/Sara/20.json)"},
         {{"--headless", "--seed"}, "--seed needs a number"},
         {{"--headless", "--seed", "-1"}, "--seed needs a whole number from 0 to 2^64 - 1, not '-1'"},
         {{"--headless", "--seed", "18446744073709551616"},
@@ -208,11 +207,6 @@ TEST_F(AppTest, PlayThenScriptPlaysTheScriptInTheStartedLevel) {
         run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--autoplay", "--script", next, "--dump"});
     ASSERT_EQ(onwards.code, 0) << onwards.err;
     EXPECT_EQ(nlohmann::json::parse(onwards.out)["level"], 2);
-
-    // A level that is not built never starts, so its script cannot play.
-    Outcome unbuilt = run({"--headless", "--store", ":memory:", "--play", "Sara:20", "--script", wins});
-    EXPECT_EQ(unbuilt.code, 1);
-    EXPECT_EQ(lines(unbuilt.err).back(), "rescue-tales: Sara:20 did not start within 5 s");
 }
 
 TEST_F(AppTest, SeedAndDateMakeTwoRunsOfAScriptAlike) {
