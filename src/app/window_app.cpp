@@ -41,7 +41,7 @@ struct GameRun {
     std::unique_ptr<platform::HostServices> services;
     platform::sdl::Art art;
     std::unique_ptr<platform::SimulatedAdNetwork> ads;
-    platform::sdl::MixerAudio audio;
+    std::unique_ptr<platform::sdl::MixerAudio> audio;
     std::unique_ptr<platform::sdl::DesktopHaptics> haptics;
     std::unique_ptr<platform::HeadlessHost> host;
     std::unique_ptr<Autopilot> pilot;
@@ -67,12 +67,14 @@ struct GameRun {
             engine::Scene& s = scene();
             return s.screenToWorld(s.input().pointerPosition());
         });
+        // Made clips are kept in the data folder only where they are heard.
+        audio = std::make_unique<platform::sdl::MixerAudio>(devices ? services->system().dataFolder() : "");
         if (devices) {
-            if (!audio.open(&error)) services->log().info("No audio device, the game runs silent: " + error);
+            if (!audio->open(&error)) services->log().info("No audio device, the game runs silent: " + error);
             if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) haptics->openDevice();
         }
         engine::Platform p = services->platform();
-        p.audio = &audio;
+        p.audio = audio.get();
         p.haptics = haptics.get();
         host = std::make_unique<platform::HeadlessHost>(p);
         host->scene().setScreenSize(screen);
@@ -252,6 +254,7 @@ int runWindow(const AppOptions& options) {
         double now = seconds();
         float step = static_cast<float>(std::min<double>(now - last, kLongestStep));
         last = now;
+        run.audio->update();
         if (!paused) {
             // What the autopilot plays ends, but the game goes on.
             bool playing = run.pilot->running();

@@ -1,19 +1,24 @@
-// The synthesised clips and the desktop's sound out, silent or not: channels,
-// volumes, and the game's sound switch reaching both players.
+// The synthesised clips, their cache in the data folder, and the desktop's
+// sound out, silent or not: channels, volumes, clips made while the game
+// runs, and the game's sound switch reaching both players.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/ads/scripted_ad_network.h"
+#include "platform/audio/clip_cache.h"
 #include "platform/audio/synth.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
 #include "platform/sdl/audio_out.h"
 #include "services/audio_manager.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -58,6 +63,65 @@ TEST(Synth, WavBytesAreAWaveFileSdlReads) {
     SDL_FreeWAV(data);
 }
 
+uint64_t fingerprint(const std::vector<int16_t>& samples) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a over the samples
+    for (int16_t s : samples) h = (h ^ static_cast<uint16_t>(s)) * 1099511628211ull;
+    return h;
+}
+
+// Clips cached by one version are read back by every later start until
+// kSynthVersion changes: a clip that changes without it would be stale.
+TEST(Synth, TheVersionChangesWithTheClips) {
+    ASSERT_EQ(audio::kSynthVersion, 1) << "a new version: record the clips' new fingerprints below";
+    const std::map<std::string, uint64_t> pinned{{"music_loop", 0x9ddbf5226ec319cbull},
+                                                 {"tap", 0x5e6e0099b32076ceull},
+                                                 {"success", 0xb067fded306ea8ebull},
+                                                 {"failure", 0x01fc14239d9f2855ull}};
+    for (const std::string& name : audio::clipNames()) {
+        audio::Pcm pcm = audio::synthesise(name);
+        EXPECT_EQ(fingerprint(pcm.samples), pinned.at(name)) << name << " changed: raise kSynthVersion";
+        EXPECT_EQ(audio::clipSeconds(name), pcm.seconds()) << name;
+    }
+    EXPECT_EQ(audio::clipSeconds("trumpet"), 0);
+}
+
+TEST(ClipCache, KeepsTheClipsAsTheyAreMade) {
+    platform_tests::TempDir data;
+    for (const std::string& name : audio::clipNames()) {
+        audio::Pcm made = audio::synthesise(name);
+        EXPECT_EQ(audio::cachedClip(data.path(), name).samples, made.samples) << name;
+        std::string file = audio::clipCacheFolder(data.path()) + "/" + name + ".wav";
+        std::string bytes = platform_tests::readFile(file);
+        auto cached = audio::readWav(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(cached) << file;
+        EXPECT_EQ(cached->samples, made.samples) << "the cached " << name << " is the clip made now";
+        EXPECT_EQ(audio::cachedClip(data.path(), name).samples, made.samples) << name << " read back";
+    }
+}
+
+TEST(ClipCache, MakesAgainWhatItCannotUse) {
+    platform_tests::TempDir data;
+    std::string folder = audio::clipCacheFolder(data.path());
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(data.path() + "/sounds/v0");
+    audio::Pcm tap = audio::synthesise("tap");
+    std::vector<uint8_t> wav = audio::wavBytes(tap);
+    auto written = [&](std::vector<uint8_t> bytes) {
+        data.write("sounds/v" + std::to_string(audio::kSynthVersion) + "/tap.wav", std::string(bytes.begin(), bytes.end()));
+        return audio::cachedClip(data.path(), "tap").samples;
+    };
+    EXPECT_EQ(written({wav.begin(), wav.begin() + 60}), tap.samples) << "cut short";
+    std::vector<uint8_t> stereo = wav;
+    stereo[22] = 2;
+    EXPECT_EQ(written(stereo), tap.samples) << "not our format";
+    std::vector<uint8_t> shorter = audio::wavBytes(audio::Pcm{44100, 1, std::vector<int16_t>(100, 7)});
+    EXPECT_EQ(written(shorter), tap.samples) << "a clip of another length";
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/sounds/v0")) << "an older version's clips are removed";
+    EXPECT_EQ(audio::cachedClip("", "tap").samples, tap.samples) << "no folder: made, not kept";
+    EXPECT_TRUE(audio::readWav(wav));
+    EXPECT_FALSE(audio::readWav({}));
+}
+
 TEST(SilentAudio, HandsOutChannelsAndKeepsTheirVolumes) {
     sdl::MixerAudio audio;  // never opened: as without a device
     int music = audio.play("music_loop", true, 1);
@@ -74,6 +138,45 @@ TEST(SilentAudio, HandsOutChannelsAndKeepsTheirVolumes) {
     EXPECT_EQ(audio.volume(music), std::nullopt);
     audio.setVolume(music, 1);  // a stopped channel is left alone
     EXPECT_FALSE(audio.playing(music));
+}
+
+// SDL's dummy driver: a device that plays into nothing, so the mixer runs.
+class DummyDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string why;
+        ASSERT_TRUE(audio.open(&why)) << why;
+    }
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    platform_tests::TempDir data;
+    sdl::MixerAudio audio{data.path()};
+};
+
+TEST_F(DummyDeviceTest, ALoopAskedForEarlyStartsOnceItsClipIsMade) {
+    int music = audio.play("music_loop", true, 0.5f);
+    int early = audio.play("tap", false, 1);
+    ASSERT_GE(music, 0);
+    ASSERT_GE(early, 0);
+    EXPECT_TRUE(audio.playing(music));
+    audio.waitForClips();
+    EXPECT_TRUE(audio.heard(music)) << "the loop starts when its clip is ready";
+    EXPECT_EQ(audio.volume(music), 0.5f);
+    EXPECT_FALSE(audio.heard(early)) << "an effect from before is not played late";
+    int tap = audio.play("tap", false, 1);
+    EXPECT_TRUE(audio.heard(tap));
+    for (const std::string& name : audio::clipNames()) {
+        EXPECT_TRUE(audio.clipReady(name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(audio::clipCacheFolder(data.path()) + "/" + name + ".wav")) << name;
+    }
+}
+
+TEST_F(DummyDeviceTest, AStoppedLoopDoesNotStartLater) {
+    int music = audio.play("music_loop", true, 1);
+    audio.stop(music);
+    audio.waitForClips();
+    EXPECT_FALSE(audio.playing(music));
+    EXPECT_FALSE(audio.heard(music));
 }
 
 // The main scene with the desktop's sound out in place of the recorder.

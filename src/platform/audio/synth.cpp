@@ -24,12 +24,14 @@ int noteNumber(const std::string& name) {
     return n + 12 * (std::stoi(name.substr(i)) + 1);
 }
 
+size_t sampleCount(double seconds) { return static_cast<size_t>(seconds * kRate); }
+
 // A mono float buffer that voices are added into; sounds that run past the
 // end wrap around, so a buffer used as a loop has no seam.
 struct Track {
     std::vector<double> s;
     bool wrap;
-    Track(double seconds, bool wrapAround) : s(static_cast<size_t>(seconds * kRate)), wrap(wrapAround) {}
+    Track(double seconds, bool wrapAround) : s(sampleCount(seconds)), wrap(wrapAround) {}
     void add(long i, double v) {
         long n = static_cast<long>(s.size());
         if (wrap) s[static_cast<size_t>(((i % n) + n) % n)] += v;
@@ -123,6 +125,10 @@ Pcm toPcm(const Track& t, double peakTarget) {
 // length is a whole number of samples and every bar starts on a sample.
 constexpr double kBeat = 60.0 / 126.0;
 constexpr double kEighth = kBeat / 2;
+constexpr int kBars = 8;
+
+// Each clip's length, known without making it.
+constexpr double kLoopSeconds = kBars * 4 * kBeat, kTapSeconds = 0.08, kSuccessSeconds = 1.1, kFailureSeconds = 1.4;
 
 struct Chord {
     int bass;
@@ -136,8 +142,7 @@ Pcm musicLoop() {
     const char* melody =
         "E5 G5 A5 G5 E5 - C5 D5  D5 - B4 D5 G5 - - .  C5 E5 A5 - G5 E5 C5 .  F5 - A5 - G5 F5 E5 D5 "
         "E5 G5 C6 - B5 G5 E5 -  D5 G5 B5 - A5 G5 D5 .  C5 F5 A5 - G5 F5 E5 D5  D5 - E5 - D5 - B4 -";
-    const int barCount = 8;
-    Track t(barCount * 4 * kBeat, true);
+    Track t(kLoopSeconds, true);
     Noise noise;
 
     std::istringstream words(melody);
@@ -151,7 +156,7 @@ Pcm musicLoop() {
     }
     for (const Note& n : lead) play(t, n);
 
-    for (int bar = 0; bar < barCount; ++bar) {
+    for (int bar = 0; bar < kBars; ++bar) {
         const Chord& c = bars[bar];
         double b0 = bar * 4 * kBeat;
         for (int beat = 0; beat < 4; ++beat) {
@@ -171,7 +176,7 @@ Pcm musicLoop() {
 }
 
 Pcm tap() {
-    Track t(0.08, false);
+    Track t(kTapSeconds, false);
     play(t, {.start = 0, .length = 0.03, .pitch = 90, .endPitch = 83, .gain = 0.5, .attack = 0.002,
              .decay = 0.03, .sustain = 0.2, .release = 0.04});
     Noise noise;
@@ -180,7 +185,7 @@ Pcm tap() {
 }
 
 Pcm success() {
-    Track t(1.1, false);
+    Track t(kSuccessSeconds, false);
     const char* notes[] = {"C5", "E5", "G5", "C6"};
     for (int i = 0; i < 4; ++i)
         play(t, {.start = i * 0.09, .length = i == 3 ? 0.5 : 0.25, .pitch = double(noteNumber(notes[i])),
@@ -192,7 +197,7 @@ Pcm success() {
 }
 
 Pcm failure() {
-    Track t(1.4, false);
+    Track t(kFailureSeconds, false);
     const char* notes[] = {"Bb3", "A3", "Ab3"};
     for (int i = 0; i < 3; ++i)
         play(t, {.start = i * 0.28, .length = 0.24, .pitch = double(noteNumber(notes[i])), .gain = 0.25,
@@ -219,6 +224,15 @@ void putTag(std::vector<uint8_t>& out, const char* tag) {
 const std::vector<std::string>& clipNames() {
     static const std::vector<std::string> names{"music_loop", "tap", "success", "failure"};
     return names;
+}
+
+float clipSeconds(const std::string& clip) {
+    double seconds = clip == "music_loop" ? kLoopSeconds
+                     : clip == "tap"      ? kTapSeconds
+                     : clip == "success"  ? kSuccessSeconds
+                     : clip == "failure"  ? kFailureSeconds
+                                          : 0;
+    return static_cast<float>(sampleCount(seconds)) / kRate;
 }
 
 Pcm synthesise(const std::string& clip) {

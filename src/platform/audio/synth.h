@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, made at start-up instead of shipped: a music loop and
-// three effects, as 16-bit PCM.
+// The game's sounds, made on the player's machine instead of shipped: a
+// music loop and three effects, as 16-bit PCM.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +16,14 @@ struct Pcm {
     }
 };
 
+// Raised whenever any clip comes out different, so that clips kept from an
+// earlier version are made again.
+inline constexpr int kSynthVersion = 1;
+
 // "music_loop", "tap", "success" and "failure".
 const std::vector<std::string>& clipNames();
+// The clip's length, without making it; 0 for a name not in clipNames().
+float clipSeconds(const std::string& clip);
 // The clip's samples; empty for a name that is not one of clipNames().
 Pcm synthesise(const std::string& clip);
 // A RIFF/WAVE file of the samples, for loaders that read files from memory.

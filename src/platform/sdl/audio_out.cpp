@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/audio/clip_cache.h"
 #include "platform/audio/synth.h"
 
 namespace platform::sdl {
@@ -17,8 +18,9 @@ int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0
 
 // SDL's last resort, ALSA, prints a screenful of probe errors on a machine
 // without sound; where there is neither a sound card nor a sound server we
-// do not ask.
+// do not ask. A driver asked for by name in SDL_AUDIODRIVER is tried as it is.
 bool soundMayExist() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
     std::error_code ec;
     if (!std::filesystem::is_empty("/dev/snd", ec) && !ec) return true;
     if (std::getenv("PULSE_SERVER")) return true;
@@ -31,40 +33,76 @@ bool soundMayExist() {
 }  // namespace
 
 MixerAudio::~MixerAudio() {
+    for (auto& m : making_) m->thread.join();
     if (!open_) return;
     Mix_HaltChannel(-1);
+    for (auto& m : making_)
+        if (Mix_Chunk* c = m->chunk.load()) chunks_.emplace(m->clip, c);
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerAudio::open(std::string* why) {
+    if (open_) return true;
     if (!soundMayExist()) {
         *why = "no sound card and no sound server";
-    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         *why = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         *why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-        open_ = true;
-        Mix_AllocateChannels(16);
+        return false;
     }
-    prepareClips();
-    return open_;
+    open_ = true;
+    Mix_AllocateChannels(16);
+    // The mixer converts each clip to the device's format as it loads, on the clip's thread too.
+    for (const std::string& name : audio::clipNames()) {
+        auto& m = *making_.emplace_back(std::make_unique<Making>());
+        m.clip = name;
+        m.thread = std::thread([&m, folder = cacheFolder_] {
+            std::vector<uint8_t> wav = audio::wavBytes(audio::cachedClip(folder, m.clip));
+            m.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            m.done = true;
+        });
+    }
+    return true;
 }
 
-void MixerAudio::prepareClips() {
-    if (!lengths_.empty()) return;
-    for (const std::string& name : audio::clipNames()) {
-        audio::Pcm pcm = audio::synthesise(name);
-        lengths_[name] = pcm.seconds();
-        if (!open_) continue;
-        std::vector<uint8_t> wav = audio::wavBytes(pcm);
-        // The mixer converts the clip to the device's format as it loads.
-        if (Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1))
-            chunks_[name] = chunk;
+void MixerAudio::update() {
+    bool arrived = false;
+    for (auto& m : making_) {
+        if (!m->done || chunks_.count(m->clip)) continue;
+        if (Mix_Chunk* c = m->chunk.exchange(nullptr)) chunks_.emplace(m->clip, c);
+        else chunks_.emplace(m->clip, nullptr);  // could not load: stays silent
+        arrived = true;
     }
+    if (!arrived) return;
+    for (auto& [id, c] : channels_)
+        if (c.waiting && clipReady(c.clip)) startMixer(id, c);
+}
+
+void MixerAudio::waitForClips() {
+    for (auto& m : making_)
+        while (!m->done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    update();
+}
+
+bool MixerAudio::clipReady(const std::string& clip) const {
+    auto it = chunks_.find(clip);
+    return it != chunks_.end() && it->second;
+}
+
+void MixerAudio::startMixer(int id, Channel& c) {
+    c.waiting = false;
+    c.mixer = Mix_PlayChannel(-1, chunks_.at(c.clip), c.loop ? -1 : 0);
+    if (c.mixer < 0) return;
+    Mix_Volume(c.mixer, mixerVolume(c.volume));
+    mixerOwner_[c.mixer] = id;
 }
 
 void MixerAudio::forgetFinished() {
@@ -72,26 +110,24 @@ void MixerAudio::forgetFinished() {
     std::erase_if(channels_, [&](const auto& entry) {
         const Channel& c = entry.second;
         if (c.loop) return false;
-        if (open_) return c.mixer < 0 || mixerOwner_[c.mixer] != entry.first || !Mix_Playing(c.mixer);
+        if (c.mixer >= 0) return mixerOwner_[c.mixer] != entry.first || !Mix_Playing(c.mixer);
         return now >= c.ends;
     });
 }
 
 int MixerAudio::play(const std::string& clip, bool loop, float volume) {
-    prepareClips();
-    auto length = lengths_.find(clip);
-    if (length == lengths_.end()) return -1;
+    float length = audio::clipSeconds(clip);
+    if (length <= 0) return -1;
+    update();
     forgetFinished();
-    Channel c{clip, loop, volume, -1, Clock::now() + std::chrono::milliseconds(static_cast<long>(length->second * 1000))};
-    if (open_) {
-        auto chunk = chunks_.find(clip);
-        if (chunk == chunks_.end()) return -1;
-        c.mixer = Mix_PlayChannel(-1, chunk->second, loop ? -1 : 0);
-        if (c.mixer < 0) return -1;
-        Mix_Volume(c.mixer, mixerVolume(volume));
-    }
+    Channel c{clip, loop, volume, -1, false, Clock::now() + std::chrono::milliseconds(static_cast<long>(length * 1000))};
     int id = next_++;
-    if (c.mixer >= 0) mixerOwner_[c.mixer] = id;
+    if (open_ && clipReady(clip)) {
+        startMixer(id, c);
+        if (c.mixer < 0) return -1;
+    } else if (open_ && loop) {
+        c.waiting = true;
+    }
     channels_[id] = c;
     return id;
 }
@@ -119,5 +155,12 @@ std::optional<float> MixerAudio::volume(int channel) const {
 }
 
 bool MixerAudio::playing(int channel) const { return channels_.count(channel) > 0; }
+
+bool MixerAudio::heard(int channel) const {
+    auto it = channels_.find(channel);
+    if (it == channels_.end() || it->second.mixer < 0) return false;
+    auto owner = mixerOwner_.find(it->second.mixer);
+    return owner != mixerOwner_.end() && owner->second == channel && Mix_Playing(it->second.mixer);
+}
 
 }  // namespace platform::sdl

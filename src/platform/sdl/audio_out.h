@@ -2,12 +2,21 @@
 // Sound through SDL_mixer, with the game's synthesised clips. Without an
 // audio device the game runs silent: channels are still handed out and
 // their volumes kept, only nothing is heard.
+//
+// The clips are made (or read from the data folder's cache) on threads of
+// their own once the device is open, so nothing waits for them: a loop asked
+// for before its clip is ready starts when it is; a one-shot asked for
+// before then is not heard.
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -15,16 +24,22 @@ namespace platform::sdl {
 
 class MixerAudio : public engine::AudioOut {
 public:
-    MixerAudio() = default;
+    // cacheFolder: the data folder that keeps made clips; empty keeps none.
+    explicit MixerAudio(std::string cacheFolder = "") : cacheFolder_(std::move(cacheFolder)) {}
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
     MixerAudio& operator=(const MixerAudio&) = delete;
 
-    // Opens the device and makes the clips; false (and silent from then on)
-    // when there is no device, with the reason in *why. A MixerAudio that is
-    // never opened is silent.
+    // Opens the device and starts making the clips; false (and silent from
+    // then on) when there is no device, with the reason in *why. A
+    // MixerAudio that is never opened is silent and makes no clips.
     bool open(std::string* why);
     bool audible() const { return open_; }
+    // Once a frame: takes the clips made since and starts the loops waiting for them.
+    void update();
+    // Blocks until every clip is made (tests; a quitting host need not).
+    void waitForClips();
+    bool clipReady(const std::string& clip) const;
 
     int play(const std::string& clip, bool loop, float volume) override;
     void stop(int channel) override;
@@ -33,6 +48,7 @@ public:
     // What a channel is doing, for the host and its tests.
     std::optional<float> volume(int channel) const;
     bool playing(int channel) const;
+    bool heard(int channel) const;  // the mixer is playing it now
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -41,14 +57,23 @@ private:
         bool loop = false;
         float volume = 1;
         int mixer = -1;          // SDL_mixer's channel while audible
-        Clock::time_point ends;  // a one-shot's end, when silent
+        bool waiting = false;    // a loop whose clip is still being made
+        Clock::time_point ends;  // a one-shot's end, when not heard
     };
-    void prepareClips();
+    // One clip being made on its own thread.
+    struct Making {
+        std::string clip;
+        std::thread thread;
+        std::atomic<Mix_Chunk*> chunk{nullptr};
+        std::atomic<bool> done{false};
+    };
+    void startMixer(int id, Channel& c);
     void forgetFinished();
 
+    std::string cacheFolder_;
     bool open_ = false;
+    std::vector<std::unique_ptr<Making>> making_;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::string, float> lengths_;  // seconds, for silent one-shots
     std::map<int, Channel> channels_;
     std::map<int, int> mixerOwner_;  // SDL_mixer channel -> our channel id
     int next_ = 0;
