@@ -111,7 +111,7 @@ void BM_FullScreenMaskPaintWindow540x960(benchmark::State& state) {
     if (!sdl) {
         state.SkipWithError(SDL_GetError());
     } else {
-        auto renderer = std::make_unique<platform::sdl::Renderer>(sdl, r.art.sprites, r.art.fonts);
+        auto renderer = std::make_unique<platform::sdl::Renderer>(sdl, r.art);
         platform::sdl::Letterbox box = platform::sdl::letterboxFor({540, 960});
         std::vector<Uint32> pixel(1);
         auto frame = [&] {

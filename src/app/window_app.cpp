@@ -192,7 +192,7 @@ int runWindow(const AppOptions& options) {
     {
         platform::sdl::Fonts probe;
         std::string error;
-        if (!probe.open({}, &error)) return refuse(error);
+        if (!probe.open(platform::sdl::kTextFont, &error)) return refuse(error);
     }
     if (std::string why = displayMissing(); !why.empty()) return refuse(noDisplay(why));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -220,7 +220,7 @@ int runWindow(const AppOptions& options) {
                              " plays with the same chances)");
 
     engine::Scene& scene = run.scene();
-    platform::sdl::Renderer renderer(win.renderer, run.art.sprites, run.art.fonts);
+    platform::sdl::Renderer renderer(win.renderer, run.art, platform::sdl::Renderer::Pictures::Smoothly);
     InputMapper input;
     bool paused = false;
     std::string title = titleFor(input);
@@ -265,10 +265,11 @@ int runWindow(const AppOptions& options) {
             }
         }
         platform::sdl::Letterbox box = platform::sdl::letterboxFor(metrics.pixels);
-        renderer.paint(scene.drawList(), box);
-        renderer.paintRings(run.haptics->rings().at(now), box);
-        renderer.paintRings(pinRing(input, scene), box);
-        SDL_RenderPresent(win.renderer);
+        std::vector<platform::sdl::PulseRings::Ring> rings = run.haptics->rings().at(now);
+        for (const auto& pin : pinRing(input, scene)) rings.push_back(pin);
+        if (renderer.paint(scene.drawList(), box, rings)) SDL_RenderPresent(win.renderer);
+        // What a screen still to show needs is painted while this one shows.
+        if (renderer.surprised()) renderer.prepare(scene.root(), box);
 
         // Vsync paces most displays; this covers the rest and lower targets.
         double budget = 1.0 / std::max(1, scene.targetFrameRate()), spent = seconds() - frameStart;

@@ -13,6 +13,7 @@
 
 #include "engine/scene.h"
 #include "platform/sdl/offscreen.h"
+#include "support/asset_text.h"
 #include "support/test_platform.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,7 +86,7 @@ public:
         if (t->window_) t->sdl_ = SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED);
         if (!t->sdl_) return fail(why, "no accelerated renderer");
         t->pixels_ = SDL_CreateRGBSurfaceWithFormat(0, kSize.x, kSize.y, 32, SDL_PIXELFORMAT_ARGB8888);
-        t->renderer_ = std::make_unique<Renderer>(t->sdl_, art.sprites, art.fonts);
+        t->renderer_ = std::make_unique<Renderer>(t->sdl_, art);
         return t;
     }
     ~WindowTarget() override {
@@ -125,6 +126,7 @@ protected:
     void SetUp() override {
         tp.resources.files["sprites.json"] = R"({"include": ["sprites/test.json"]})";
         tp.resources.files["sprites/test.json"] = kCatalogue;
+        tp.resources.files["art/noto/1f467.svg"] = testing_support::assetText("art/noto/1f467.svg");
         std::string error;
         ASSERT_TRUE(art.load(tp.resources, &error)) << error;
         if (std::string(GetParam()) == "offscreen") {

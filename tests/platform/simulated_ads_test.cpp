@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/sdl/sprite_catalogue.h"
+#include "support/game_harness.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -192,12 +193,8 @@ TEST_F(SimulatedAdsTest, BannerIsAThinStripAtTheBottomThatTakesNoTouches) {
 }
 
 TEST_F(SimulatedAdsTest, EverySpriteOfTheAdsIsInItsCatalogue) {
-    std::ifstream file(std::string(RT_SOURCE_DIR) + "/assets/sprites/ads.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    testing_support::MemoryResources res;
+    testing_support::OverlayResources res(RT_SOURCE_DIR "/assets");  // with the emoji's SVGs
     res.files["sprites.json"] = R"({"include": ["sprites/ads.json"]})";
-    res.files["sprites/ads.json"] = text.str();
     platform::sdl::SpriteCatalogue catalogue;
     std::string error;
     ASSERT_TRUE(catalogue.load(res, &error)) << error;

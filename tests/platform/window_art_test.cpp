@@ -1,9 +1,10 @@
-// The sprite catalogue and the fonts: what loads, and the one line that a
+// The sprite catalogue and the font: what loads, and the one line that a
 // broken catalogue or a missing font package gives.
 #include <gtest/gtest.h>
 
 #include "platform/host/folder_resources.h"
 #include "platform/sdl/art.h"
+#include "support/asset_text.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -14,6 +15,7 @@ TEST(SpriteCatalogue, ReadsEveryKindFromItsIncludedFiles) {
     testing_support::MemoryResources res;
     res.files["sprites.json"] = R"({"include": ["a.json", "b.json"]})";
     res.files["a.json"] = R"({"girl": {"emoji": "👧"}, "sky": {"shape": "gradient", "top": "#87CEEB", "bottom": "#E0F6FF80", "radius": 12}})";
+    res.files["art/noto/1f467.svg"] = testing_support::assetText("art/noto/1f467.svg");
     res.files["b.json"] = R"({"mast": {"shape": "line", "color": "#805020", "width": 12, "from": [0.5, 0], "to": [0.5, 1]},
                              "sail": {"shape": "polygon", "color": "#FFFFFF", "points": [[0, 0], [1, 0], [0.5, 1]]}})";
     SpriteCatalogue cat;
@@ -23,6 +25,7 @@ TEST(SpriteCatalogue, ReadsEveryKindFromItsIncludedFiles) {
     ASSERT_TRUE(cat.find("girl"));
     EXPECT_EQ(cat.find("girl")->kind, SpriteDef::Kind::Emoji);
     EXPECT_EQ(cat.find("girl")->glyph, "👧");
+    EXPECT_EQ(cat.find("girl")->svg, "art/noto/1f467.svg");
     const SpriteDef* sky = cat.find("sky");
     EXPECT_EQ(sky->kind, SpriteDef::Kind::Gradient);
     EXPECT_FLOAT_EQ(sky->radius, 12);
@@ -30,7 +33,6 @@ TEST(SpriteCatalogue, ReadsEveryKindFromItsIncludedFiles) {
     EXPECT_EQ(cat.find("mast")->to, (engine::Vec2{0.5f, 1}));
     EXPECT_EQ(cat.find("sail")->points.size(), 3u);
     EXPECT_EQ(cat.find("nothing"), nullptr);
-    EXPECT_EQ(cat.glyphs(), std::vector<std::string>{"👧"});
 }
 
 struct BadCatalogue {
@@ -73,13 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCatalogue{R"({"x": {"svg": "art/x.svg"}})", "a.json: x: art/x.svg: not an SVG document"},
                       BadCatalogue{R"({"x": {"svg": "art/sizeless.svg"}})",
                                    "a.json: x: art/sizeless.svg: the <svg> element needs a viewBox, or a width and a height"},
-                      BadCatalogue{R"({"x": {"svg": "art/x.svg", "color": "#FFFFFF"}})", "a.json: x: unknown key \"color\""}));
+                      BadCatalogue{R"({"x": {"svg": "art/x.svg", "color": "#FFFFFF"}})", "a.json: x: unknown key \"color\""},
+                      BadCatalogue{R"({"x": {"emoji": "🦊"}})",
+                                   "a.json: x: art/noto/1f98a.svg: not found (scripts/extract-emoji writes the SVG of every emoji it can)"}));
 
-TEST(SpriteCatalogue, EmojiAreDrawnFromTheirNotoSvgWhereThereIsOne) {
+TEST(SpriteCatalogue, EmojiAreDrawnFromTheirNotoSvg) {
     testing_support::MemoryResources res;
     res.files["sprites.json"] = R"({"include": ["a.json"]})";
-    res.files["a.json"] = R"({"palm": {"emoji": "🌴"}, "sun": {"emoji": "☀️"}, "fox": {"emoji": "🦊"},
-                             "girl": {"svg": "art/heroine/girl.svg"}})";
+    res.files["a.json"] = R"({"palm": {"emoji": "🌴"}, "sun": {"emoji": "☀️"}, "girl": {"svg": "art/heroine/girl.svg"}})";
     res.files["art/noto/1f334.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 128 128'/>";
     res.files["art/noto/2600.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' width='128' height='128' id='sun'/>";
     res.files["art/heroine/girl.svg"] = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 240 240' id='girl'/>";
@@ -88,8 +91,6 @@ TEST(SpriteCatalogue, EmojiAreDrawnFromTheirNotoSvgWhereThereIsOne) {
     ASSERT_TRUE(cat.load(res, &error)) << error;
     EXPECT_EQ(cat.find("palm")->svg, "art/noto/1f334.svg");
     EXPECT_EQ(cat.find("sun")->svg, "art/noto/2600.svg") << "the presentation selector U+FE0F is not in the name";
-    EXPECT_EQ(cat.find("fox")->svg, "") << "no SVG: the font draws it";
-    EXPECT_EQ(cat.find("fox")->kind, SpriteDef::Kind::Emoji);
     EXPECT_EQ(cat.find("girl")->kind, SpriteDef::Kind::Svg);
     ASSERT_TRUE(cat.document("art/heroine/girl.svg"));
     EXPECT_EQ(*cat.document("art/heroine/girl.svg"), res.files["art/heroine/girl.svg"]);
@@ -105,23 +106,10 @@ TEST(SpriteCatalogue, NotoFileNamesAreTheCodePointsWithoutThePresentationSelecto
     EXPECT_EQ(notoSvgPath(""), "");
 }
 
-// Every emoji of the game's catalogues has its SVG beside it (scripts/extract-emoji
-// writes them), so none falls back to the font's bitmaps.
-TEST(SpriteCatalogue, EveryGameEmojiHasItsSvg) {
-    SpriteCatalogue cat;
-    std::string error;
-    platform::FolderResources folder(RT_SOURCE_DIR "/assets");
-    ASSERT_TRUE(cat.load(folder, &error)) << error;
-    for (const auto& [name, def] : cat.all())
-        if (def.kind == SpriteDef::Kind::Emoji) {
-            EXPECT_NE(def.svg, "") << name << " " << def.glyph << ": run scripts/extract-emoji";
-        }
-}
-
 TEST(SpriteCatalogue, NamesAreUniqueAcrossFiles) {
     testing_support::MemoryResources res;
     res.files["sprites.json"] = R"({"include": ["a.json", "b.json"]})";
-    res.files["a.json"] = R"({"sun": {"emoji": "🌞"}})";
+    res.files["a.json"] = R"({"sun": {"shape": "roundrect", "color": "#FFD000"}})";
     res.files["b.json"] = R"({"sun": {"shape": "ellipse", "color": "#FFD000"}})";
     SpriteCatalogue cat;
     std::string error;
@@ -146,25 +134,27 @@ TEST(HexColor, ParsesBothLengthsAndRejectsTheRest) {
 }
 
 TEST(Fonts, AMissingFontNamesItsDebianPackage) {
-    for (bool emojiMissing : {true, false}) {
-        FontPaths paths;
-        (emojiMissing ? paths.emoji : paths.text).path = "/nonexistent/font.ttf";
-        Fonts fonts;
-        std::string error;
-        EXPECT_FALSE(fonts.open(paths, &error));
-        EXPECT_EQ(error, std::string("font missing: /nonexistent/font.ttf (install the Debian package ") +
-                             (emojiMissing ? "fonts-noto-color-emoji" : "fonts-wqy-microhei") + ")");
-    }
-}
-
-TEST(Fonts, TheInstalledFontsOpen) {
     Fonts fonts;
     std::string error;
-    ASSERT_TRUE(fonts.open({}, &error)) << error;
-    EXPECT_TRUE(fonts.emoji());
-    EXPECT_TRUE(fonts.text(40, 0));
-    EXPECT_TRUE(fonts.text(40, 3));
-    EXPECT_NE(fonts.text(40, 0), fonts.text(40, 3));
+    EXPECT_FALSE(fonts.open({"/nonexistent/font.ttf", "fonts-wqy-microhei"}, &error));
+    EXPECT_EQ(error, "font missing: /nonexistent/font.ttf (install the Debian package fonts-wqy-microhei)");
+    EXPECT_FALSE(fonts.opened());
+    EXPECT_EQ(fonts.text(40, 0), nullptr);
+}
+
+TEST(Fonts, OneOpenedFileServesEverySizeAndOutline) {
+    Fonts fonts;
+    std::string error;
+    ASSERT_TRUE(fonts.open(kTextFont, &error)) << error;
+    TTF_Font* small = fonts.text(20, 0);
+    ASSERT_TRUE(small);
+    int smallHeight = TTF_FontHeight(small);
+    TTF_Font* large = fonts.text(60, 3);
+    EXPECT_EQ(large, small) << "one face, sized for each label";
+    EXPECT_GT(TTF_FontHeight(large), 2 * smallHeight);
+    EXPECT_EQ(TTF_GetFontOutline(large), 3);
+    EXPECT_EQ(TTF_GetFontOutline(fonts.text(60, 0)), 0);
+    EXPECT_EQ(fonts.text(0, 0), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "platform/sdl/mesh.h"
 #include "platform/sdl/offscreen.h"
+#include "support/asset_text.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -36,6 +37,7 @@ protected:
     void SetUp() override {
         tp.resources.files["sprites.json"] = R"({"include": ["sprites/test.json"]})";
         tp.resources.files["sprites/test.json"] = kCatalogue;
+        tp.resources.files["art/noto/1f467.svg"] = testing_support::assetText("art/noto/1f467.svg");
         std::string error;
         ASSERT_TRUE(art.load(tp.resources, &error)) << error;
         canvas = Offscreen::create(art, &error);

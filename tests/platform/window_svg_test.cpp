@@ -1,5 +1,5 @@
-// SVG art: rasterised at the size it is shown, so a large emoji stays as sharp
-// as a small one, where the colour font's bitmap would be blown up.
+// SVG art: rasterised at the size it is shown, so a large emoji is as sharp
+// as a small one.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -9,7 +9,8 @@
 
 #include "platform/host/folder_resources.h"
 #include "platform/sdl/offscreen.h"
-#include "platform/sdl/svg_cache.h"
+#include "platform/sdl/picture.h"
+#include "support/asset_text.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -17,35 +18,35 @@ namespace {
 using engine::Vec2;
 using namespace platform::sdl;
 
-std::string assetText(const std::string& path) {
-    std::ifstream in(RT_SOURCE_DIR "/assets/" + path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing_support::assetText;
 
-TEST(SvgCache, DrawsAtTheStepAboveTheSizeShownKeepingTheAspect) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
-    ASSERT_TRUE(sdl) << SDL_GetError();
-    {
-        SvgCache cache(sdl);
-        const std::string wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
-                                    <rect width="200" height="100" fill="#F05A4A"/></svg>)";
-        const SvgCache::Picture& big = cache.get("wide.svg", wide, {300, 300});
-        ASSERT_TRUE(big.texture);
-        EXPECT_EQ(big.width, pixelStep(300));
-        EXPECT_EQ(big.height, pixelStep(300) / 2);
-        EXPECT_EQ(cache.get("wide.svg", wide, {298, 299}).texture, big.texture) << "nearby sizes share a picture";
-        EXPECT_EQ(cache.get("wide.svg", wide, {40, 20}).width, 40);
-        EXPECT_EQ(cache.size(), 2u);
+TEST(SvgPicture, IsPaintedAtTheSizeShownKeepingTheAspect) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["sprites/test.json"]})";
+    res.files["sprites/test.json"] = R"({"wide": {"svg": "art/wide.svg"}})";
+    res.files["art/wide.svg"] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+                                   <rect width="200" height="100" fill="#F05A4A"/></svg>)";
+    Art art;
+    std::string error;
+    ASSERT_TRUE(art.load(res, &error)) << error;
+    for (auto [w, h] : {std::pair{300, 300}, std::pair{41, 20}}) {
+        PictureKey key;
+        key.source = "art/wide.svg";
+        key.w = w, key.h = h;
+        PaintedPicture pic = paintPicture(key, art.sprites, art.fonts);
+        ASSERT_TRUE(pic.surface);
+        EXPECT_EQ(pic.surface->w, std::min(w, 2 * h));
+        EXPECT_EQ(pic.surface->h, std::min(h, w / 2));
+        EXPECT_TRUE(pic.opaque);
+        SDL_FreeSurface(pic.surface);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(target);
+    PictureKey missing;
+    missing.source = "art/none.svg";
+    missing.w = missing.h = 10;
+    EXPECT_FALSE(paintPicture(missing, art.sprites, art.fonts).surface) << "an SVG the catalogue does not hold draws nothing";
 }
 
-// The same emoji drawn 512 units tall on the 1080 x 1920 canvas (one pixel a
-// unit), from its Noto SVG or, without the file, from the font's bitmap.
+// An emoji drawn 512 units tall on the 1080 x 1920 canvas (one pixel a unit).
 class LargeEmoji : public ::testing::Test {
 protected:
     struct Drawing {
@@ -54,10 +55,10 @@ protected:
         std::unique_ptr<Offscreen> canvas;
     };
 
-    void draw(Drawing& d, bool withSvg) {
+    void draw(Drawing& d) {
         d.res.files["sprites.json"] = R"({"include": ["sprites/test.json"]})";
         d.res.files["sprites/test.json"] = R"({"face": {"emoji": "😊"}})";
-        if (withSvg) d.res.files["art/noto/1f60a.svg"] = assetText("art/noto/1f60a.svg");
+        d.res.files["art/noto/1f60a.svg"] = assetText("art/noto/1f60a.svg");
         std::string error;
         ASSERT_TRUE(d.art.load(d.res, &error)) << error;
         d.canvas = Offscreen::create(d.art, &error);
@@ -107,17 +108,12 @@ protected:
 };
 
 TEST_F(LargeEmoji, IsDrawnFromItsSvgWithEdgesAsSharpAsItsSize) {
-    Drawing svg, font;
-    draw(svg, true);
-    draw(font, false);
+    Drawing svg;
+    draw(svg);
     EXPECT_EQ(svg.art.sprites.find("face")->svg, "art/noto/1f60a.svg");
-    EXPECT_EQ(font.art.sprites.find("face")->svg, "");
     SDL_Surface* sharp = svg.canvas->surface();
-    SDL_Surface* blown = font.canvas->surface();
     EXPECT_LE(softEdge(sharp), 2) << "an edge drawn at its size is one or two pixels wide";
     EXPECT_LE(staircase(sharp), 2) << "and follows the round outline row by row";
-    EXPECT_GE(std::max(softEdge(blown), staircase(blown)), 3)
-        << "the font's 136 px bitmap blown up to 512 shows blur or stairs";
 }
 
 // An SVG sprite keeps its aspect, centred in the rectangle, and its fill is a
@@ -165,7 +161,7 @@ TEST(SvgSprite, FitsItsRectangleAndFillsItsOwnBox) {
 
 // Every SVG the game's catalogue names (Noto emoji and the heroine) draws a
 // picture at 150 px that fills a fair part of its box.
-TEST(SvgCache, EveryGameSvgDrawsItsPicture) {
+TEST(SvgPicture, EveryGameSvgDrawsItsPicture) {
     SpriteCatalogue cat;
     std::string error;
     platform::FolderResources folder(RT_SOURCE_DIR "/assets");

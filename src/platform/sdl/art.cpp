@@ -2,8 +2,11 @@
 
 namespace platform::sdl {
 
-bool Art::load(engine::Resources& res, std::string* error, const FontPaths& paths) {
-    return fonts.open(paths, error) && sprites.load(res, error);
+bool Art::load(engine::Resources& res, std::string* error, const FontFile& font) {
+    painters.reset();
+    if (!fonts.open(font, error) || !sprites.load(res, error)) return false;
+    painters = std::make_unique<PicturePainters>(sprites, fonts);
+    return true;
 }
 
 }  // namespace platform::sdl

@@ -1,11 +1,10 @@
 #pragma once
-// The two fonts the game draws with: Noto Color Emoji for sprites and a
-// small font with Chinese glyphs for text. Both come from Debian packages.
+// The font the game writes with, one with Chinese glyphs. The file is
+// opened once; each label sets the size and outline it is drawn with.
 #include <SDL_ttf.h>
 
-#include <map>
+#include <mutex>
 #include <string>
-#include <utility>
 
 namespace platform::sdl {
 
@@ -14,32 +13,29 @@ struct FontFile {
     std::string package;  // the Debian package that installs it
 };
 
-struct FontPaths {
-    FontFile emoji{"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "fonts-noto-color-emoji"};
-    FontFile text{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei"};
-};
+inline const FontFile kTextFont{"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "fonts-wqy-microhei"};
 
 class Fonts {
 public:
-    // A colour bitmap font: it only opens at the size of its strike.
-    static constexpr int kEmojiSize = 109;
-
     Fonts() = default;
     ~Fonts();
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
     // False with one line naming the missing file and its package.
-    bool open(const FontPaths& paths, std::string* error);
-    TTF_Font* emoji() const { return emoji_; }
-    // The text font at a pixel size, with an outline of outlinePixels (0: none).
+    bool open(const FontFile& file, std::string* error);
+    bool opened() const { return font_ != nullptr; }
+    // The font at a pixel size, with an outline of outlinePixels (0: none);
+    // nullptr when it cannot be sized. One face serves every size, so the
+    // caller holds lock() while it sets and uses it.
     TTF_Font* text(int pixels, int outlinePixels);
+    std::mutex& lock() { return lock_; }
 
 private:
     bool ttfStarted_ = false;
-    std::string textPath_;
-    TTF_Font* emoji_ = nullptr;
-    std::map<std::pair<int, int>, TTF_Font*> text_;
+    TTF_Font* font_ = nullptr;
+    int pixels_ = 0, outline_ = 0;
+    std::mutex lock_;
 };
 
 }  // namespace platform::sdl

@@ -6,7 +6,7 @@
 
 namespace platform::sdl {
 
-std::unique_ptr<Offscreen> Offscreen::create(Art& art, std::string* error) {
+std::unique_ptr<Offscreen> Offscreen::create(Art& art, std::string* error, Renderer::Pictures pictures) {
     std::unique_ptr<Offscreen> o(new Offscreen);
     const engine::Vec2 canvas = engine::Scene::kCanvas;
     o->surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(canvas.x), static_cast<int>(canvas.y), 32,
@@ -17,7 +17,7 @@ std::unique_ptr<Offscreen> Offscreen::create(Art& art, std::string* error) {
         return nullptr;
     }
     o->box_ = letterboxFor(canvas);
-    o->renderer_ = std::make_unique<Renderer>(o->sdl_, art.sprites, art.fonts);
+    o->renderer_ = std::make_unique<Renderer>(o->sdl_, art, pictures);
     return o;
 }
 
@@ -28,8 +28,7 @@ Offscreen::~Offscreen() {
 }
 
 void Offscreen::paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings) {
-    renderer_->paint(list, box_);
-    if (!rings.empty()) renderer_->paintRings(rings, box_);
+    renderer_->paint(list, box_, rings);
     SDL_RenderPresent(sdl_);
 }
 

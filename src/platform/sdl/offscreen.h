@@ -16,12 +16,16 @@ namespace platform::sdl {
 class Offscreen {
 public:
     // nullptr with the reason when SDL cannot make the surface.
-    static std::unique_ptr<Offscreen> create(Art& art, std::string* error);
+    static std::unique_ptr<Offscreen> create(Art& art, std::string* error,
+                                             Renderer::Pictures pictures = Renderer::Pictures::Exact);
     ~Offscreen();
     Offscreen(const Offscreen&) = delete;
     Offscreen& operator=(const Offscreen&) = delete;
 
+    // Every picture of the list is painted at the size shown; the canvas keeps
+    // its pixels, so a paint draws again only what changed since the last.
     void paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings = {});
+    Renderer& renderer() { return *renderer_; }
     SDL_Surface* surface() const { return surface_; }
     bool savePng(const std::string& path, std::string* error) const;
 

@@ -1,22 +1,33 @@
 #pragma once
 // Paints the engine's draw list with an SDL renderer: the canvas scaled into
-// its letterbox, sprites as triangles (shapes, or emoji glyph textures),
-// text labels, mask clipping (boxes by the clip rectangle, ellipses by cutting
-// the triangles), and the haptic rings on top.
+// its letterbox, sprites as pictures from the atlas (SVGs and shapes painted
+// at the size shown), text labels, mask clipping (boxes by the clip
+// rectangle, ellipses by cutting the triangles), and the haptic rings on top.
+//
+// A frame is first written down as the drawing it takes, then drawn. Where
+// the output keeps its pixels from one frame to the next (SDL's software
+// renderer) only what differs from the last frame is drawn again, so a
+// still backdrop costs nothing after its first frame.
+//
+// Pictures are painted on the painters' threads. Every picture a frame needs
+// is there before it is drawn; a window may instead hold a frame back (the
+// last one stays on screen) while a new screen's pictures are painted, and
+// let a picture at another size stand in while a sprite changes size.
 #include <SDL.h>
 
+#include <set>
 #include <vector>
 
 #include "engine/drawlist.h"
+#include "platform/sdl/art.h"
 #include "platform/sdl/canvas_mapping.h"
-#include "platform/sdl/fonts.h"
-#include "platform/sdl/glyph_cache.h"
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/mesh.h"
-#include "platform/sdl/shape_cache.h"
-#include "platform/sdl/sprite_catalogue.h"
-#include "platform/sdl/svg_cache.h"
-#include "platform/sdl/text_cache.h"
+#include "platform/sdl/picture_cache.h"
+
+namespace engine {
+class Node;
+}
 
 namespace platform::sdl {
 
@@ -25,43 +36,104 @@ inline constexpr engine::Color kLetterboxColor = engine::Color::rgba8(250, 232, 
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* renderer, const SpriteCatalogue& sprites, Fonts& fonts);
+    enum class Pictures {
+        Exact,     // every picture painted at the size shown before the frame is drawn
+        Smoothly,  // a window: frames held or stand-ins used rather than waiting
+    };
+    // Frames a window holds back for a new screen's pictures before it waits for them.
+    static constexpr int kHoldFrames = 12;
 
-    // Clears the window to the background and paints the list in order.
-    void paint(const engine::DrawList& list, const Letterbox& box, engine::Color background = kLetterboxColor);
-    void paintRings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box);
-    size_t cachedLabels() const { return text_.size(); }
-    size_t cachedShapes() const { return shapes_.size(); }
-    size_t cachedSvgs() const { return svgs_.size(); }
+    Renderer(SDL_Renderer* renderer, Art& art, Pictures pictures = Pictures::Exact);
+
+    // Paints the list (and rings over it) on the background; false when the
+    // frame was held back and the last one is still what shows.
+    bool paint(const engine::DrawList& list, const Letterbox& box, const std::vector<PulseRings::Ring>& rings = {},
+               engine::Color background = kLetterboxColor);
+    // Asks for the pictures of everything below root, shown or not, at the
+    // size it has now, so that screens and dialogs still to open find them
+    // painted; they are kept while nothing draws them.
+    void prepare(const engine::Node& root, const Letterbox& box);
+    // The next paint draws everything, whatever it kept (the window was uncovered).
+    void redrawAll() { redrawAll_ = true; }
+    // A frame since the last prepare() drew something no preparation foresaw.
+    bool surprised() const { return surprised_; }
+
+    size_t cachedPictures() const { return pictures_.size(); }
+    const Atlas& atlas() const { return pictures_.atlas(); }
+    // Window pixels the last paint drew (the whole output when it drew all).
+    long drawnArea() const { return drawnArea_; }
 
 private:
+    struct Command {
+        enum class Type { Copy, CopyEx, Geometry, Fill } type = Type::Copy;
+        SDL_Texture* texture = nullptr;
+        uint64_t picture = 0;  // which picture the texture holds there
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color tint{255, 255, 255, 255};  // a fill's colour
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Rect clip{};
+        size_t first = 0, count = 0;  // vertices of a geometry
+        SDL_Rect bounds{};            // window pixels it may touch
+        bool exactWhenCut = true;     // drawn clipped to part of it, those pixels are as drawn whole
+    };
+    // Which picture stands for a key in this frame.
+    const PictureCache::Picture* picture(const PictureKey& key);
+    // Every picture of the list at hand (false: the frame is held back).
+    bool gather(const engine::DrawList& list, const Letterbox& box);
+    std::vector<PictureKey> keysOf(const engine::DrawItem& item, const Letterbox& box) const;
+
+    void record(const engine::DrawList& list, const Letterbox& box, const std::vector<PulseRings::Ring>& rings);
     void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void text(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
+    void rings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box);
     void clipTo(const engine::DrawItem* item, const Letterbox& box);
-    // A texture over a node-space box: copied when the transform is a
+    // A picture over a node-space box: copied when the transform is a
     // rotation, mirror and scale, else drawn as two triangles.
-    void copy(SDL_Texture* texture, engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item,
+    void copy(const PictureCache::Picture& pic, engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item,
               const Letterbox& box, engine::Color tint);
+    // A plain rectangle of one colour, filled where it lies on screen (as
+    // triangles when turned, sheared or cut by an ellipse).
+    void fill(const engine::DrawItem& item, const Letterbox& box, engine::Color color);
     // Node-space triangles through the item's transform into the window, cut
     // to the ellipses of the item being painted.
-    void submit(const Mesh& mesh, const float m[2][2], engine::Vec2 t, const Letterbox& box, SDL_Texture* texture,
-                engine::Color tint);
+    void submit(const Mesh& mesh, const float m[2][2], engine::Vec2 t, const Letterbox& box,
+                const PictureCache::Picture* pic, engine::Color tint);
     // Whether a node-space box of the item lies well inside all its ellipses.
     bool withinEllipses(engine::Vec2 min, engine::Vec2 size, const engine::DrawItem& item) const;
     void cutToEllipses(const Letterbox& box);
+    void add(Command c);
+
+    // What differs from the last frame drawn, as a few window rectangles;
+    // false when all of it must be drawn.
+    bool changedSince(std::vector<SDL_Rect>& regions) const;
+    void draw(const std::vector<SDL_Rect>& regions, engine::Color background);
+    void run(const Command& c, const SDL_Rect& clip);
+    bool same(const Command& a, const std::vector<SDL_Vertex>& av, const Command& b, const std::vector<SDL_Vertex>& bv) const;
 
     SDL_Renderer* renderer_;
-    const SpriteCatalogue& sprites_;
-    GlyphCache glyphs_;
-    TextCache text_;
-    ShapeCache shapes_;
-    SvgCache svgs_;
+    Art& art_;
+    PictureCache pictures_;
+    Pictures mode_;
+    bool keepsPixels_ = false;  // the output keeps its pixels between frames
+    bool redrawAll_ = false;
+    int held_ = 0;              // frames held back in a row
+    bool surprised_ = false;
+    std::set<PictureKey> wanted_, wantedBefore_;  // keys the last two frames asked for
+    long drawnArea_ = 0;
+
     SDL_Rect clip_{};
     const engine::DrawList* list_ = nullptr;
     int ellipse_ = -1;  // of the item being painted
-    std::vector<SDL_Vertex> vertices_;
     Mesh scratch_, window_, cut_;
     Clipper clipper_;
+
+    std::vector<Command> frame_, last_;
+    std::vector<SDL_Vertex> vertices_, lastVertices_;
+    SDL_Point lastOutput_{-1, -1};
+    engine::Color lastBackground_;
 };
 
 }  // namespace platform::sdl

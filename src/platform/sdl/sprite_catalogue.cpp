@@ -197,11 +197,11 @@ bool SpriteCatalogue::loadFile(engine::Resources& res, const std::string& path, 
         SpriteDef d;
         std::string what = EntryReader(it.value()).read(d);
         if (what.empty() && d.kind == SpriteDef::Kind::Svg) loadDocument(res, d.svg, &what);
-        // An emoji is drawn from its Noto SVG when there is one, else from the font.
+        // An emoji is drawn from its Noto SVG.
         if (what.empty() && d.kind == SpriteDef::Kind::Emoji) {
-            std::string noto = notoSvgPath(d.glyph);
-            std::string missing;
-            if (!noto.empty() && loadDocument(res, noto, &missing)) d.svg = noto;
+            d.svg = notoSvgPath(d.glyph);
+            if (d.svg.empty()) what = "emoji must be a glyph";
+            else if (!loadDocument(res, d.svg, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
         }
         if (!what.empty()) {
             *error = path + ": " + it.key() + ": " + what;
@@ -256,11 +256,5 @@ const SpriteDef* SpriteCatalogue::find(const std::string& name) const {
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> SpriteCatalogue::glyphs() const {
-    std::set<std::string> seen;
-    for (const auto& [name, d] : sprites_)
-        if (d.kind == SpriteDef::Kind::Emoji) seen.insert(d.glyph);
-    return {seen.begin(), seen.end()};
-}
 
 }  // namespace platform::sdl

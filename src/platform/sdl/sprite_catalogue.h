@@ -1,6 +1,7 @@
 #pragma once
-// How each sprite is drawn: an emoji, one of our own SVG pictures or a vector
-// shape, read from assets/sprites.json and the catalogue files it includes.
+// How each sprite is drawn: an emoji (from its Noto SVG), one of our own SVG
+// pictures or a vector shape, read from assets/sprites.json and the
+// catalogue files it includes.
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@ namespace platform::sdl {
 struct SpriteDef {
     enum class Kind { Emoji, Svg, RoundRect, Ellipse, Polygon, Line, Gradient } kind = Kind::RoundRect;
     std::string glyph;                  // emoji, UTF-8
-    std::string svg;                    // the SVG asset that draws it; for an emoji, empty when the font does
+    std::string svg;                    // the SVG asset that draws it
     engine::Color color;                // fill of shapes and lines
     engine::Color top, bottom;          // gradient
     engine::Color border{0, 0, 0, 1};
@@ -32,8 +33,6 @@ public:
     const SpriteDef* find(const std::string& name) const;
     size_t size() const { return sprites_.size(); }
     const std::map<std::string, SpriteDef>& all() const { return sprites_; }
-    // Every emoji glyph the catalogue uses, for warming caches.
-    std::vector<std::string> glyphs() const;
     // The text of an SVG asset that a sprite names; nullptr for any other path.
     const std::string* document(const std::string& path) const;
 
