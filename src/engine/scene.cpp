@@ -29,7 +29,8 @@ void ResetOnBoot::runAll() {
     for (auto fn : resetFunctions()) fn();
 }
 
-Scene::Scene(Platform platform) : platform_(platform), templates_(*platform.resources) {
+Scene::Scene(Platform platform)
+    : platform_(platform), templates_(*platform.resources), physics2d_(platform.physics) {
     root_ = std::make_unique<Node>(*this, "Canvas");
     root_->setSize(kCanvas);
     liveScenes().push_back(this);
@@ -110,7 +111,7 @@ void Scene::frame(float unscaledSeconds) {
     while (physicsAccumulator_ >= kPhysicsStep) {
         physicsAccumulator_ -= kPhysicsStep;
         eachLiveBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
-        if (platform_.physics) platform_.physics->step(kPhysicsStep);
+        physics2d_.step(kPhysicsStep);
     }
     runDestruction();
     runLayout();
