@@ -23,7 +23,7 @@ void Spider::onCreated() {
     spiderBtn->onClick.add(this, [this] { Tap(); });
 }
 
-void Spider::onFrame() {
+void Spider::onLateFrame() {
     line->setSize({line->size().x, oldLenth + (oldPos.y - spider->anchoredPosition().y)});
 }
 

@@ -13,7 +13,8 @@ public:
 
 protected:
     void onCreated() override;
-    void onFrame() override;
+    // After the frame's tweens, so the thread reaches the spider as it is drawn.
+    void onLateFrame() override;
 
 private:
     void Tap();
