@@ -143,7 +143,7 @@ TEST_F(DrawLineTest, ALineThroughABoxIsBlockedThereShownAsAFailedSegmentWithNoCo
     moveTo(screen({0, -1}));  // down through the crate
     ASSERT_NE(world->find("FailedLine"), nullptr);
     up({0, -1});
-    EXPECT_TRUE(world->find("FailedLine")->markedForDestroy()) << "gone when the finger lifts";
+    EXPECT_EQ(world->find("FailedLine"), nullptr) << "gone when the finger lifts";
     EXPECT_EQ(StrokeListener::heard, 0);
 }
 
