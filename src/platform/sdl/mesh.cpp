@@ -228,18 +228,20 @@ void polylineMesh(const engine::Polyline& line, float pixelsPerUnit, Mesh& out, 
         return Color{c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
     };
     auto vertex = [&](Vec2 p, Color c) { out.push_back({p, c, {}}); };
-    // The outer side of a turn at a joint, filled round from one segment's edge to the next's.
+    // The outer side of a turn at a joint, filled round from one segment's edge to the next's;
+    // its ends are those edges' own corners, so no seam shows between them.
     auto roundJoin = [&](Vec2 at, Vec2 from, Vec2 to, float r, Color c) {
         float turn = cross(from, to), straight = from.x * to.x + from.y * to.y;
+        if (turn == 0 || r <= 0) return;
         float angle = std::atan2(std::abs(turn), straight);
-        if (angle < 1e-3f || r <= 0) return;
         Vec2 edge = turn > 0 ? Vec2{from.y, -from.x} : Vec2{-from.y, from.x};  // the outer normal of `from`
+        Vec2 last = turn > 0 ? Vec2{to.y, -to.x} : Vec2{-to.y, to.x};
         float start = std::atan2(edge.y, edge.x), sweep = turn > 0 ? angle : -angle;
         int steps = std::max(1, static_cast<int>(std::ceil(angle / kPi * static_cast<float>(segmentsFor(r * pixelsPerUnit, 3, 24)))));
         Vec2 prev = at + edge * r;
         for (int k = 1; k <= steps; ++k) {
             float a = start + sweep * static_cast<float>(k) / static_cast<float>(steps);
-            Vec2 next = at + Vec2{std::cos(a), std::sin(a)} * r;
+            Vec2 next = at + (k == steps ? last : Vec2{std::cos(a), std::sin(a)}) * r;
             vertex(at, c);
             vertex(prev, c);
             vertex(next, c);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kPressedShade = 0.85f;
 // An emitting line glows in a band this much wider than itself, this opaque.
-constexpr float kGlowWiden = 2.2f, kGlowAlpha = 0.35f;
+constexpr float kGlowWiden = 1.9f, kGlowAlpha = 0.3f;
 constexpr float kIdentity[2][2] = {{1, 0}, {0, 1}};
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
