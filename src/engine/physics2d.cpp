@@ -191,7 +191,11 @@ void Physics2D::dropBody(Rigidbody2D& b) {
     if (b.id_ < 0) return;
     // Its colliders' shapes go with it; they find their place again.
     for (BoxCollider2D* c : colliders_)
-        if (c->body_ == &b) dropShape(*c);
+        if (c->body_ == &b) {
+            dropShape(*c);
+            c->body_ = nullptr;
+            c->resolved_ = false;
+        }
     backend_->destroyBody(b.id_);
     b.id_ = -1;
     ++epoch_;

@@ -86,7 +86,7 @@ private:
     Physics2D* world_ = nullptr;
     size_t index_ = 0;
     Physics::ShapeId shape_ = -1;
-    Rigidbody2D* body_ = nullptr;  // valid while its world keeps it (a body leaving detaches it)
+    Rigidbody2D* body_ = nullptr;  // a body leaving the world detaches its colliders first
     bool resolved_ = false;
     unsigned epoch_ = 0;
     const Node* parent_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/clone.h"
 #include "engine/node.h"
 #include "engine/physics2d.h"
 #include "engine/scene.h"
@@ -169,6 +170,18 @@ TEST_F(PhysicsTest, CollidersBelowABodyAddedLaterMoveWithItAndWeighIn) {
     EXPECT_EQ(line.anchoredPosition().y, resting);
     EXPECT_EQ(a.behaviour<BoxCollider2D>()->attachedRigidbody(), nullptr);
     EXPECT_TRUE(ray({-1, 5}, {0, -1}));
+}
+
+TEST_F(PhysicsTest, ALiveCopyOfACrateIsACrateOfItsOwn) {
+    engine::Node& crate = box(world, "crate", {0, 3}, {1, 1}, true);
+    engine::Node* copy = engine::clone(crate, world, "copy");
+    ASSERT_NE(copy, nullptr);
+    copy->setAnchoredPosition({2, 3});
+    seconds(0.5f);
+    EXPECT_LT(copy->anchoredPosition().y, 2);
+    EXPECT_NEAR(copy->anchoredPosition().y, crate.anchoredPosition().y, 1e-4) << "both fall alike";
+    EXPECT_NEAR(copy->anchoredPosition().x, 2, 1e-4);
+    EXPECT_EQ(physics.bodyCount(), 2) << "one body each";
 }
 
 TEST_F(PhysicsTest, ATweenedKinematicBodyCarriesWhatItMoves) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/camera.h"
+#include "engine/clone.h"
 #include "engine/drawlist.h"
 #include "engine/scene.h"
 #include "platform/sdl/mesh.h"
@@ -150,6 +151,21 @@ TEST_F(PolylineTest, InAWorldItsWidthIsInWorldUnits) {
     EXPECT_TRUE(is({0, 192 + 22}, {0, 0, 255}));
     EXPECT_TRUE(isBackground({0, 192 + 28}));
     EXPECT_TRUE(isBackground({200, 192}));
+}
+
+TEST_F(PolylineTest, ALiveCopyKeepsTheLine) {
+    engine::Polyline& l = line(scene.root(), "ink", {{0, 0}, {5, 5}, {9, 0}}, 3, {0, 1, 0, 1});
+    l.drawingOrder = 10;
+    l.material = {{1, 0.5f, 1, 1}, true, {1, 0, 0, 1}};
+    engine::Node* copy = engine::clone(*scene.root().find("ink"), scene.root(), "copy");
+    ASSERT_NE(copy, nullptr);
+    const engine::Polyline* c = copy->polyline();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->points, l.points);
+    EXPECT_EQ(c->startWidth, 3);
+    EXPECT_EQ(c->startColor, l.startColor);
+    EXPECT_EQ(c->drawingOrder, 10);
+    EXPECT_EQ(c->material, l.material);
 }
 
 TEST(PolylineMesh, SkipsRepeatedPointsAndStaysWithinItsWidth) {
