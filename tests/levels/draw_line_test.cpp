@@ -134,8 +134,6 @@ TEST_F(DrawLineTest, ALineThroughABoxIsBlockedThereShownAsAFailedSegmentWithNoCo
     EXPECT_TRUE(near(failed->polyline()->points[1], {2, 0.2f}));
     moveTo(screen({-1, 1}));  // back into the open: drawing goes on, the failed segment goes
     EXPECT_EQ(pen->GetlistPointCount(), 3);
-    EXPECT_TRUE(failed->markedForDestroy());
-    frames(1);
     EXPECT_EQ(world->find("FailedLine"), nullptr);
 
     moveTo(screen({1, 1}));  // over the crate's top edge (0.5): free
