@@ -66,8 +66,10 @@ Box lineBox(const Polyline& line, const Affine& world) {
 }
 
 bool showsAWorld(const Node& n) {
-    for (auto& b : n.behaviours())
-        if (typeid(*b) == typeid(Camera)) return true;
+    for (auto& b : n.behaviours()) {
+        const Behaviour& each = *b;
+        if (typeid(each) == typeid(Camera)) return true;
+    }
     return false;
 }
 

@@ -18,8 +18,10 @@ namespace {
 constexpr float kDegrees = 57.29577951308232f;
 
 template <class T> bool carries(const Node& n) {
-    for (auto& b : n.behaviours())
-        if (typeid(*b) == typeid(T)) return true;
+    for (auto& b : n.behaviours()) {
+        const Behaviour& each = *b;
+        if (typeid(each) == typeid(T)) return true;
+    }
     return false;
 }
 
@@ -234,9 +236,11 @@ void Physics2D::writeBack(Rigidbody2D& b) {
 
 // The body in the world on this node, if any.
 Rigidbody2D* Physics2D::bodyOn(const Node& n) const {
-    for (auto& b : n.behaviours())
-        if (typeid(*b) == typeid(Rigidbody2D))
+    for (auto& b : n.behaviours()) {
+        const Behaviour& each = *b;
+        if (typeid(each) == typeid(Rigidbody2D))
             if (auto* body = static_cast<Rigidbody2D*>(b.get()); body->world_ == this) return body;
+    }
     return nullptr;
 }
 
