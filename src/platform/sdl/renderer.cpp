@@ -16,6 +16,8 @@ using Priority = PicturePainters::Priority;
 namespace {
 
 constexpr float kPressedShade = 0.85f;
+// An emitting line glows in a band this much wider than itself, this opaque.
+constexpr float kGlowWiden = 1.9f, kGlowAlpha = 0.3f;
 constexpr float kIdentity[2][2] = {{1, 0}, {0, 1}};
 // More rectangles to draw again than this are joined; more of the output than
 // this share is simply drawn whole.
@@ -97,7 +99,8 @@ bool turned(const DrawItem& item) {
 }
 
 bool drawable(const DrawItem& item, const Letterbox& box) {
-    return pixelScaleOf(item, box) > 1e-4f && item.size.x > 0 && item.size.y > 0;  // not edge-on, not empty
+    if (pixelScaleOf(item, box) <= 1e-4f) return false;  // edge-on
+    return item.kind == DrawItem::Kind::Polyline || (item.size.x > 0 && item.size.y > 0);  // lines have no box
 }
 
 bool hasLabel(const DrawItem& item) { return item.text && !item.text->text.empty() && item.text->fontSize > 0; }
@@ -164,7 +167,7 @@ Renderer::Renderer(SDL_Renderer* renderer, Art& art, Pictures pictures)
 }
 
 std::vector<PictureKey> Renderer::keysOf(const DrawItem& item, const Letterbox& box) const {
-    if (!drawable(item, box)) return {};
+    if (!drawable(item, box) || item.kind == DrawItem::Kind::Polyline) return {};  // lines are drawn as triangles
     float pixelScale = pixelScaleOf(item, box);
     if (item.kind == DrawItem::Kind::Text) {
         if (!hasLabel(item)) return {};
@@ -240,6 +243,11 @@ void Renderer::record(const engine::DrawList& list, const Letterbox& box, const 
     for (const DrawItem& item : list.items) {
         if (!drawable(item, box)) continue;
         ellipse_ = item.ellipse >= 0 && static_cast<size_t>(item.ellipse) < list.ellipses.size() ? item.ellipse : -1;
+        if (item.kind == DrawItem::Kind::Polyline) {
+            clipTo(&item, box);
+            polyline(item, box, pixelScaleOf(item, box));
+            continue;
+        }
         clipTo(&item, box);
         if (item.kind == DrawItem::Kind::Text) text(item, box, pixelScaleOf(item, box));
         else sprite(item, box, pixelScaleOf(item, box));
@@ -335,6 +343,20 @@ void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale
             copy(*stroke, min + (size - outer) / 2, outer, item, box, itemTint(item, t->outlineColor));
         }
     copy(*fill, min, size, item, box, itemTint(item, t->color));
+}
+
+void Renderer::polyline(const DrawItem& item, const Letterbox& box, float pixelScale) {
+    const engine::Polyline& line = *item.polyline;
+    if (line.material.emission) {
+        Color glow = line.material.emissionColor;
+        glow.a *= kGlowAlpha;
+        scratch_.clear();
+        polylineMesh(line, pixelScale, scratch_, kGlowWiden, &glow);
+        submit(scratch_, item.m, item.t, box, nullptr, Color::white());
+    }
+    scratch_.clear();
+    polylineMesh(line, pixelScale, scratch_);
+    submit(scratch_, item.m, item.t, box, nullptr, itemTint(item, Color::white()));
 }
 
 void Renderer::copy(const PictureCache::Picture& pic, Vec2 min, Vec2 size, const DrawItem& item, const Letterbox& box,

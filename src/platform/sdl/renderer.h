@@ -1,8 +1,9 @@
 #pragma once
 // Paints the engine's draw list with an SDL renderer: the canvas scaled into
 // its letterbox, sprites as pictures from the atlas (SVGs and shapes painted
-// at the size shown), text labels, mask clipping (boxes by the clip
-// rectangle, ellipses by cutting the triangles), and the haptic rings on top.
+// at the size shown), text labels, polylines, mask clipping (boxes by
+// the clip rectangle, ellipses by cutting the triangles), and the haptic
+// rings on top.
 //
 // A frame is first written down as the drawing it takes, then drawn. Where
 // the output keeps its pixels from one frame to the next (SDL's software
@@ -88,6 +89,8 @@ private:
     void record(const engine::DrawList& list, const Letterbox& box, const std::vector<PulseRings::Ring>& rings);
     void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void text(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
+    // A line, and first its glow when its material emits.
+    void polyline(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void rings(const std::vector<PulseRings::Ring>& rings, const Letterbox& box);
     void clipTo(const engine::DrawItem* item, const Letterbox& box);
     // A picture over a node-space box: copied when the transform is a
