@@ -7,6 +7,7 @@
 
 #include "app/autopilot.h"
 #include "app/gallery.h"
+#include "app/timings.h"
 #include "core/game_report.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
@@ -66,11 +67,14 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "rescue-tales: " << error << "\n";
         return Autopilot::kCannotRun;
     }
+    timings().booted();
     pilot.start();
-    pilot.playThrough([&] { host.frame(); });
+    auto frame = [&] { timings().frame([&] { host.frame(); }); };
+    pilot.playThrough(frame);
     if (pilot.failed()) std::cerr << "rescue-tales: " << pilot.failure() << "\n";
     // A walkthrough ends the run at its outcome unless --frames asks for more.
-    else host.run(options.framesOr(options.autoplay ? 0 : kHeadlessFrames));
+    else
+        for (int i = 0, n = options.framesOr(options.autoplay ? 0 : kHeadlessFrames); i < n; ++i) frame();
     if (options.dump) printDump(host.scene(), services->store(), options.gallery);
     return pilot.exitCode();
 }

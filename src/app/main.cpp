@@ -4,6 +4,7 @@
 
 #include "app/headless_app.h"
 #include "app/options.h"
+#include "app/timings.h"
 #include "app/window_app.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
         std::cerr << "rescue-tales: --autoplay needs --play WORLD:LEVEL\n";
         return 2;
     }
-    if (options.headless) return runHeadless(options);
-    if (!options.screenshotFile.empty()) return runScreenshot(options);
-    return runWindow(options);
+    int code = options.headless               ? runHeadless(options)
+               : !options.screenshotFile.empty() ? runScreenshot(options)
+                                                 : runWindow(options);
+    if (options.timings) timings().print(std::cerr);
+    return code;
 }

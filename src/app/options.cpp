@@ -62,6 +62,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             o.dump = true;
         } else if (arg == "--gallery") {
             o.gallery = true;
+        } else if (arg == "--timings") {
+            o.timings = true;
         } else if (arg == "--no-ads") {
             o.noAds = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -119,7 +121,8 @@ void printUsage(std::ostream& out) {
            "  (no options)              play in a window\n"
            "  --headless                run without a window on a fixed 1/60 s clock\n"
            "  --screenshot FILE         render the canvas offscreen into a PNG\n"
-           "  --frames N                frames to run, after the script if any (60 headless, 30 screenshot)\n"
+           "  --frames N                frames to run, after the script if any (60 headless, 30 screenshot,\n"
+           "                            a window until it is closed)\n"
            "  --store PATH              the progress store: a SQLite file, or :memory:\n"
            "  --script FILE             play input steps (JSON) first\n"
            "  --dump                    with --headless: print the game's state as JSON at exit\n"
@@ -129,6 +132,7 @@ void printUsage(std::ostream& out) {
            "  --seed N                  the game's random seed (fixed unless in a window)\n"
            "  --date YYYY-MM-DD         the local date the game sees (default: today)\n"
            "  --gallery                 the prop gallery: every scene prop to try, and a board to draw on\n"
+           "  --timings                 print boot, first frame and worst frame times to stderr at exit\n"
            "with --play, the script plays once the level has started (after the walkthrough, if any)\n"
            "exit codes: 0 done, 1 could not run, 2 bad command line, 3 a script step failed,\n"
            "            4 a walkthrough missed its outcome in time\n";

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/autopilot.h"
+#include "app/timings.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
@@ -82,6 +83,7 @@ struct GameRun {
         pilot = std::make_unique<Autopilot>(host->scene(), options);
         if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
         if (!host->boot(&error, options.scene())) return refuse(error);
+        timings().booted();
         pilot->start();
         return kDone;
     }
@@ -97,13 +99,18 @@ std::string screenshotPath(const std::string& folder) {
     return folder + "/screenshot-" + stamp + ".png";
 }
 
-// The reference canvas as a PNG, whatever the window's size.
+// The reference canvas, whatever the window's size.
+std::unique_ptr<platform::sdl::Offscreen> paintCanvas(GameRun& run, const std::vector<platform::sdl::PulseRings::Ring>& rings,
+                                                      std::string* error) {
+    auto canvas = platform::sdl::Offscreen::create(run.art, error);
+    if (canvas) canvas->paint(run.scene().drawList(), rings);
+    return canvas;
+}
+
 bool writeCanvas(GameRun& run, const std::vector<platform::sdl::PulseRings::Ring>& rings, const std::string& file,
                  std::string* error) {
-    auto canvas = platform::sdl::Offscreen::create(run.art, error);
-    if (!canvas) return false;
-    canvas->paint(run.scene().drawList(), rings);
-    return canvas->savePng(file, error);
+    auto canvas = paintCanvas(run, rings, error);
+    return canvas && canvas->savePng(file, error);
 }
 
 struct Window {
@@ -177,25 +184,28 @@ int runScreenshot(const AppOptions& options) {
                             engine::Scene::kCanvas, options.seed))
         return code;
     scene = &run.scene();
-    run.pilot->playThrough([&] { run.host->frame(); });
+    auto frame = [&] { timings().frame([&] { run.host->frame(); }); };
+    run.pilot->playThrough(frame);
     if (run.pilot->failed()) return refuse(run.pilot->failure(), run.pilot->exitCode());
     // A walkthrough's outcome is pictured as it is reached unless --frames asks for more.
-    run.host->run(options.framesOr(options.autoplay ? 0 : kScreenshotFrames));
+    for (int i = 0, n = options.framesOr(options.autoplay ? 0 : kScreenshotFrames); i < n; ++i) frame();
     std::string error;
-    if (!writeCanvas(run, run.haptics->rings().at(scene->unscaledTime()), options.screenshotFile, &error)) return refuse(error);
+    // Painting the picture is the last frame.
+    std::unique_ptr<platform::sdl::Offscreen> canvas;
+    timings().frame([&] { canvas = paintCanvas(run, run.haptics->rings().at(scene->unscaledTime()), &error); });
+    if (!canvas || !canvas->savePng(options.screenshotFile, &error)) return refuse(error);
     std::cout << "Screenshot written: " << options.screenshotFile << " (1080 x 1920)" << std::endl;
     return kDone;
 }
 
 int runWindow(const AppOptions& options) {
-    // The fonts first: a missing package must never show as a blank window.
-    {
-        platform::sdl::Fonts probe;
-        std::string error;
-        if (!probe.open(platform::sdl::kTextFont, &error)) return refuse(error);
-    }
+    // The font first: a missing package must never show as a blank window.
+    if (std::string why = platform::sdl::Fonts::missing(platform::sdl::kTextFont); !why.empty()) return refuse(why);
     if (std::string why = displayMissing(); !why.empty()) return refuse(noDisplay(why));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The software renderer draws into the window's own pixels; SDL would
+    // otherwise start OpenGL (150 ms and more) just to show them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
         SDL_Quit();
@@ -225,8 +235,9 @@ int runWindow(const AppOptions& options) {
     bool paused = false;
     std::string title = titleFor(input);
     double last = seconds();
+    int framesAfterPilot = 0;
     for (bool running = true; running;) {
-        const double frameStart = seconds();
+        const double frameStart = seconds(), frameStartMs = Timings::sinceStart();
         platform::sdl::WindowMetrics metrics = win.metrics();
         scene.setScreenSize(metrics.pixels);
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -267,9 +278,16 @@ int runWindow(const AppOptions& options) {
         platform::sdl::Letterbox box = platform::sdl::letterboxFor(metrics.pixels);
         std::vector<platform::sdl::PulseRings::Ring> rings = run.haptics->rings().at(now);
         for (const auto& pin : pinRing(input, scene)) rings.push_back(pin);
-        if (renderer.paint(scene.drawList(), box, rings)) SDL_RenderPresent(win.renderer);
+        if (renderer.paint(scene.drawList(), box, rings)) {
+            timings().painted();
+            SDL_RenderPresent(win.renderer);
+            timings().presented();
+        }
         // What a screen still to show needs is painted while this one shows.
         if (renderer.surprised()) renderer.prepare(scene.root(), box);
+        timings().frameSpan(frameStartMs, Timings::sinceStart());
+        // --frames closes the window once it has shown that many after what the autopilot plays.
+        if (options.frames && !run.pilot->running() && ++framesAfterPilot >= *options.frames) break;
 
         // Vsync paces most displays; this covers the rest and lower targets.
         double budget = 1.0 / std::max(1, scene.targetFrameRate()), spent = seconds() - frameStart;

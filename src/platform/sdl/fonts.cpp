@@ -24,9 +24,8 @@ bool Fonts::open(const FontFile& f, std::string* error) {
         }
         ttfStarted_ = true;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(f.path, ec)) {
-        *error = "font missing: " + f.path + " (install the Debian package " + f.package + ")";
+    if (std::string why = missing(f); !why.empty()) {
+        *error = why;
         return false;
     }
     font_ = TTF_OpenFont(f.path.c_str(), kOpeningSize);
@@ -36,6 +35,12 @@ bool Fonts::open(const FontFile& f, std::string* error) {
     }
     pixels_ = kOpeningSize;
     return true;
+}
+
+std::string Fonts::missing(const FontFile& f) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(f.path, ec)) return "";
+    return "font missing: " + f.path + " (install the Debian package " + f.package + ")";
 }
 
 TTF_Font* Fonts::text(int pixels, int outlinePixels) {

@@ -24,6 +24,8 @@ public:
 
     // False with one line naming the missing file and its package.
     bool open(const FontFile& file, std::string* error);
+    // That line when the file is not there, else empty; nothing is opened.
+    static std::string missing(const FontFile& file);
     bool opened() const { return font_ != nullptr; }
     // The font at a pixel size, with an outline of outlinePixels (0: none);
     // nullptr when it cannot be sized. One face serves every size, so the
