@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include "app/autopilot.h"
 #include "app/timings.h"
@@ -54,13 +55,17 @@ struct GameRun {
     // seed the scene keeps its fixed one.
     int open(const AppOptions& options, std::function<double()> clock, bool devices, engine::Vec2 screen,
              std::optional<uint64_t> seed) {
+        if (int code = openDevices(options, std::move(clock), devices)) return code;
+        return boot(options, screen, seed);
+    }
+    // The first half: services and devices, on the thread that runs SDL.
+    int openDevices(const AppOptions& options, std::function<double()> clock, bool devices) {
         platform::HostServices::Config config;
         config.storePath = options.storePath;
         config.today = options.today;
         std::string error;
         services = platform::HostServices::open(config, &error);
         if (!services) return refuse(error, options.storePath.empty() ? kCannotRun : kBadOption);
-        if (!art.load(services->resources(), &error)) return refuse(error);
         ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
         services->setAds(ads.get());
         // A pulse shows where the game's primary pointer last was.
@@ -74,6 +79,12 @@ struct GameRun {
             if (!audio->open(&error)) services->log().info("No audio device, the game runs silent: " + error);
             if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) haptics->openDevice();
         }
+        return kDone;
+    }
+    // The second half: the art and the game, on any one thread.
+    int boot(const AppOptions& options, engine::Vec2 screen, std::optional<uint64_t> seed) {
+        std::string error;
+        if (!art.load(services->resources(), &error)) return refuse(error);
         engine::Platform p = services->platform();
         p.audio = audio.get();
         p.haptics = haptics.get();
@@ -219,13 +230,20 @@ int runWindow(const AppOptions& options) {
     win.window = SDL_CreateWindow("Rescue Tales", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win.window) return refuse(noDisplay(SDL_GetError()));
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
 
     GameRun run;
     uint64_t seed = options.seed.value_or(freshSeed());
-    if (int code = run.open(options, seconds, true, win.metrics().pixels, seed)) return code;
+    if (int code = run.openDevices(options, seconds, true)) return code;
+    // The game boots while OpenGL starts, which takes as long or longer.
+    int pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSizeInPixels(win.window, &pixelsW, &pixelsH);
+    int booted = kCannotRun;
+    std::thread boot([&] { booted = run.boot(options, {static_cast<float>(pixelsW), static_cast<float>(pixelsH)}, seed); });
+    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    boot.join();
+    if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (booted != kDone) return booted;
     run.services->log().info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
                              " plays with the same chances)");
 
