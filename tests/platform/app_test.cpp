@@ -265,3 +265,39 @@ TEST_F(AppTest, TheGalleryRepeatsARunWithTheSameSeedAndShowsItsStroke) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each --timings line as its name and milliseconds, in the order printed.
+std::vector<std::pair<std::string, long>> timingLines(const std::string& err) {
+    std::vector<std::pair<std::string, long>> out;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);) {
+        auto colon = line.find(": ");
+        if (colon == std::string::npos || !line.ends_with(" ms")) continue;
+        std::string number = line.substr(colon + 2, line.size() - colon - 5);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        out.emplace_back(line.substr(0, colon), std::stol(number));
+    }
+    return out;
+}
+
+TEST_F(AppTest, TimingsEndTheRunOnStderrInEveryHostWithoutAWindow) {
+    std::string picture = dir.file("shot.png");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--store", ":memory:", "--frames", "3", "--timings"},
+          std::vector<std::string>{"--screenshot", picture, "--store", ":memory:", "--frames", "3", "--timings"}}) {
+        Outcome r = run(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        auto t = timingLines(r.err);
+        ASSERT_EQ(t.size(), 3u) << r.err;
+        EXPECT_EQ(t[0].first, "boot");
+        EXPECT_EQ(t[1].first, "first frame");
+        EXPECT_EQ(t[2].first, "worst frame");
+        EXPECT_LE(t[0].second, t[1].second) << "the first frame comes after the boot";
+        EXPECT_EQ(r.out.find(" ms\n"), std::string::npos) << "stdout stays the program's own";
+    }
+    EXPECT_TRUE(timingLines(run({"--headless", "--store", ":memory:", "--frames", "3"}).err).empty());
+}
+
+}  // namespace
