@@ -4,7 +4,8 @@
 
 #include "app/headless_app.h"
 #include "app/options.h"
-#include "app/window_app.h"
+#include "app/verify_levels.h"
+#include "app/window_module.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << "rescue-tales: --autoplay needs --play WORLD:LEVEL\n";
         return 2;
     }
+    if (options.verifyLevels) return runVerifyLevels(options);
     if (options.headless) return runHeadless(options);
-    if (!options.screenshotFile.empty()) return runScreenshot(options);
-    return runWindow(options);
+    return runWindowModule(options);
 }

@@ -30,6 +30,7 @@ struct AppOptions {
     std::optional<uint64_t> seed;            // else the scene's fixed seed; a fresh one in a window
     std::optional<engine::LocalDate> today;  // --date: the local date the game sees
     bool gallery = false;         // --gallery: the prop gallery instead of the game
+    bool verifyLevels = false;    // --verify-levels: every level's walkthroughs, each from a fresh store
     bool help = false;
 
     int framesOr(int fallback) const { return frames.value_or(fallback); }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "app/autopilot.h"
+#include "app/shipped_fonts.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
@@ -59,7 +60,7 @@ struct GameRun {
         std::string error;
         services = platform::HostServices::open(config, &error);
         if (!services) return refuse(error, options.storePath.empty() ? kCannotRun : kBadOption);
-        if (!art.load(services->resources(), &error)) return refuse(error);
+        if (!art.load(services->resources(), &error, shippedFonts())) return refuse(error);
         ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
         services->setAds(ads.get());
         // A pulse shows where the game's primary pointer last was.
@@ -190,7 +191,7 @@ int runWindow(const AppOptions& options) {
     {
         platform::sdl::Fonts probe;
         std::string error;
-        if (!probe.open({}, &error)) return refuse(error);
+        if (!probe.open(shippedFonts(), &error)) return refuse(error);
     }
     if (std::string why = displayMissing(); !why.empty()) return refuse(noDisplay(why));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
