@@ -35,12 +35,15 @@ void printDump(engine::Scene& scene, engine::KeyValueStore& store, bool gallery)
 
 }  // namespace
 
-int HeadlessGame::open(const AppOptions& options, const platform::HostServices::Config& config, std::string* error) {
+int HeadlessGame::open(const AppOptions& options, const platform::HostServices::Config& config, std::string* error,
+                       engine::Templates* sharedTemplates) {
     services = platform::HostServices::open(config, error);
     if (!services) return options.storePath.empty() ? Autopilot::kCannotRun : Autopilot::kBadOption;
     ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
     services->setAds(ads.get());
-    host = std::make_unique<platform::HeadlessHost>(services->platform());
+    engine::Platform p = services->platform();
+    p.templates = sharedTemplates;
+    host = std::make_unique<platform::HeadlessHost>(p);
     if (options.seed) host->scene().setRandomSeed(*options.seed);  // else the scene's fixed seed: runs repeat
     pilot = std::make_unique<Autopilot>(host->scene(), options);
     if (!pilot->load(services->resources(), error)) return pilot->exitCode();

@@ -21,7 +21,9 @@ struct HeadlessGame {
 
     // 0 once booted with the --play level started, else the exit code with
     // a one-line reason. Scripts and walkthroughs are checked before the boot.
-    int open(const AppOptions& options, const platform::HostServices::Config& config, std::string* error);
+    // Games of one process may share their compiled templates.
+    int open(const AppOptions& options, const platform::HostServices::Config& config, std::string* error,
+             engine::Templates* sharedTemplates = nullptr);
 };
 
 // Exit codes (Autopilot's): 0 done, 1 could not run, 2 bad option value,

@@ -9,6 +9,7 @@
 #include "app/headless_app.h"
 #include "core/data.h"
 #include "engine/platform.h"
+#include "engine/template.h"
 #include "levels/level_catalogue.h"
 
 namespace {
@@ -46,13 +47,13 @@ AppOptions lineOptions(const AppOptions& options, PlayTarget level, Line line) {
     return o;
 }
 
-Played play(const AppOptions& options, PlayTarget level, Line line) {
+Played play(const AppOptions& options, PlayTarget level, Line line, engine::Templates& templates) {
     Played p;
     p.line = line;
     auto start = Clock::now();
     {
         HeadlessGame game;
-        p.code = game.open(lineOptions(options, level, line), freshStore(options), &p.failure);
+        p.code = game.open(lineOptions(options, level, line), freshStore(options), &p.failure, &templates);
         if (p.code == Autopilot::kDone) {
             game.pilot->playThrough([&] { game.host->frame(); });
             p.code = game.pilot->exitCode();
@@ -65,11 +66,11 @@ Played play(const AppOptions& options, PlayTarget level, Line line) {
 }
 
 // The levels each world holds, as the booted game counts them.
-bool countLevels(const AppOptions& options, int counts[], std::string* error) {
+bool countLevels(const AppOptions& options, engine::Templates& templates, int counts[], std::string* error) {
     AppOptions o = options;
     o.storePath = platform::kMemoryStorePath;
     HeadlessGame game;
-    if (game.open(o, freshStore(options), error) != Autopilot::kDone) return false;
+    if (game.open(o, freshStore(options), error, &templates) != Autopilot::kDone) return false;
     for (size_t i = 0; i < std::size(LevelCatalogue::kWorlds); ++i) counts[i] = Data::GetMaxLevel(LevelCatalogue::kWorlds[i]);
     return true;
 }
@@ -94,13 +95,15 @@ std::string describe(const Played& p) {
 }  // namespace
 
 int runVerifyLevels(const AppOptions& options) {
+    // Every game compiles the same templates: once is enough.
+    platform::FolderResources resources(platform::assetsFolder());
+    engine::Templates templates(resources);
     int counts[std::size(LevelCatalogue::kWorlds)] = {};
     std::string error;
-    if (!countLevels(options, counts, &error)) {
+    if (!countLevels(options, templates, counts, &error)) {
         std::cerr << "rescue-tales: " << error << "\n";
         return Autopilot::kCannotRun;
     }
-    platform::FolderResources resources(platform::assetsFolder());
     int exitCode = Autopilot::kDone, levels = 0, lines = 0, failed = 0;
     double gameSeconds = 0;
     auto start = Clock::now();
@@ -109,7 +112,7 @@ int runVerifyLevels(const AppOptions& options) {
             PlayTarget level{LevelCatalogue::kWorlds[w], n};
             std::string row = level.name() + ":";
             for (Line line : linesOf(resources, level)) {
-                Played p = play(options, level, line);
+                Played p = play(options, level, line, templates);
                 row += " " + describe(p) + ";";
                 ++lines;
                 gameSeconds += p.gameSeconds;
