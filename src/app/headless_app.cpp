@@ -5,13 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/autopilot.h"
 #include "app/gallery.h"
 #include "app/timings.h"
 #include "core/game_report.h"
-#include "platform/ads/simulated_ad_network.h"
-#include "platform/host/headless_host.h"
-#include "platform/host/host_services.h"
 
 namespace {
 
@@ -40,41 +36,43 @@ void printDump(engine::Scene& scene, engine::KeyValueStore& store, bool gallery)
 
 }  // namespace
 
+int HeadlessGame::open(const AppOptions& options, const platform::HostServices::Config& config, std::string* error,
+                       engine::Templates* sharedTemplates) {
+    services = platform::HostServices::open(config, error);
+    if (!services) return options.storePath.empty() ? Autopilot::kCannotRun : Autopilot::kBadOption;
+    ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
+    services->setAds(ads.get());
+    engine::Platform p = services->platform();
+    p.templates = sharedTemplates;
+    host = std::make_unique<platform::HeadlessHost>(p);
+    if (options.seed) host->scene().setRandomSeed(*options.seed);  // else the scene's fixed seed: runs repeat
+    pilot = std::make_unique<Autopilot>(host->scene(), options);
+    if (!pilot->load(services->resources(), error)) return pilot->exitCode();
+    if (!host->boot(error, options.scene())) return Autopilot::kCannotRun;
+    timings().booted();
+    pilot->start();
+    return Autopilot::kDone;
+}
+
 int runHeadless(const AppOptions& options) {
     platform::HostServices::Config config;
     config.storePath = options.storePath;
     config.today = options.today;
     // With --dump, stdout carries only the JSON object.
     if (options.dump) config.info = &std::cerr;
+    HeadlessGame game;
     std::string error;
-    auto services = platform::HostServices::open(config, &error);
-    if (!services) {
+    if (int code = game.open(options, config, &error)) {
         std::cerr << "rescue-tales: " << error << "\n";
-        return options.storePath.empty() ? Autopilot::kCannotRun : Autopilot::kBadOption;
+        return code;
     }
-    // The network outlives the scene that holds its overlays.
-    platform::SimulatedAdNetwork ads(options.noAds);
-    services->setAds(&ads);
-    platform::HeadlessHost host(services->platform());
-    if (options.seed) host.scene().setRandomSeed(*options.seed);  // else the scene's fixed seed: runs repeat
-    // Scripts and walkthroughs are checked before the game boots.
-    Autopilot pilot(host.scene(), options);
-    if (!pilot.load(services->resources(), &error)) {
-        std::cerr << "rescue-tales: " << error << "\n";
-        return pilot.exitCode();
-    }
-    if (!host.boot(&error, options.scene())) {
-        std::cerr << "rescue-tales: " << error << "\n";
-        return Autopilot::kCannotRun;
-    }
-    timings().booted();
-    pilot.start();
-    auto frame = [&] { timings().frame([&] { host.frame(); }); };
+    Autopilot& pilot = *game.pilot;
+    auto frame = [&] { timings().frame([&] { game.host->frame(); }); };
     pilot.playThrough(frame);
     if (pilot.failed()) std::cerr << "rescue-tales: " << pilot.failure() << "\n";
     // A walkthrough ends the run at its outcome unless --frames asks for more.
     else
         for (int i = 0, n = options.framesOr(options.autoplay ? 0 : kHeadlessFrames); i < n; ++i) frame();
-    if (options.dump) printDump(host.scene(), services->store(), options.gallery);
+    if (options.dump) printDump(game.host->scene(), game.services->store(), options.gallery);
     return pilot.exitCode();
 }

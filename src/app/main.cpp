@@ -5,7 +5,8 @@
 #include "app/headless_app.h"
 #include "app/options.h"
 #include "app/timings.h"
-#include "app/window_app.h"
+#include "app/verify_levels.h"
+#include "app/window_module.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -23,9 +24,9 @@ int main(int argc, char** argv) {
         std::cerr << "rescue-tales: --autoplay needs --play WORLD:LEVEL\n";
         return 2;
     }
-    int code = options.headless               ? runHeadless(options)
-               : !options.screenshotFile.empty() ? runScreenshot(options)
-                                                 : runWindow(options);
+    int code = options.verifyLevels ? runVerifyLevels(options)
+               : options.headless   ? runHeadless(options)
+                                    : runWindowModule(options);
     if (options.timings) timings().print(std::cerr);
     return code;
 }

@@ -64,6 +64,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             o.gallery = true;
         } else if (arg == "--timings") {
             o.timings = true;
+        } else if (arg == "--verify-levels") {
+            o.verifyLevels = true;
         } else if (arg == "--no-ads") {
             o.noAds = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -111,6 +113,10 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
     }
     if (o.headless && !o.screenshotFile.empty()) return refuse("--headless and --screenshot exclude each other");
     if (o.dump && !o.headless) return refuse("--dump needs --headless");
+    // Each line plays from a fresh store on its own level, to its outcome.
+    bool playsItsOwn = o.play || o.gallery || o.autoplay || o.frames || o.dump || !o.scriptFile.empty() || !o.storePath.empty();
+    if (o.verifyLevels && (!o.headless || playsItsOwn))
+        return refuse("--verify-levels goes with --headless and at most --seed, --date and --no-ads");
     if (o.gallery && o.play) return refuse("--gallery and --play exclude each other: the gallery has no levels");
     *out = o;
     return true;
@@ -133,6 +139,8 @@ void printUsage(std::ostream& out) {
            "  --date YYYY-MM-DD         the local date the game sees (default: today)\n"
            "  --gallery                 the prop gallery: every scene prop to try, and a board to draw on\n"
            "  --timings                 print boot, first frame and worst frame times to stderr at exit\n"
+           "  --verify-levels           with --headless: play every level's walkthroughs, each from a fresh store;\n"
+           "                            one line per level, exit code of the first line that failed\n"
            "with --play, the script plays once the level has started (after the walkthrough, if any)\n"
            "exit codes: 0 done, 1 could not run, 2 bad command line, 3 a script step failed,\n"
            "            4 a walkthrough missed its outcome in time\n";

@@ -31,6 +31,7 @@ struct AppOptions {
     std::optional<engine::LocalDate> today;  // --date: the local date the game sees
     bool gallery = false;         // --gallery: the prop gallery instead of the game
     bool timings = false;         // --timings: start and frame times to stderr at exit
+    bool verifyLevels = false;    // --verify-levels: every level's walkthroughs, each from a fresh store
     bool help = false;
 
     int framesOr(int fallback) const { return frames.value_or(fallback); }

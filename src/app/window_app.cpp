@@ -12,6 +12,7 @@
 
 #include "app/autopilot.h"
 #include "app/timings.h"
+#include "app/shipped_fonts.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
@@ -84,7 +85,7 @@ struct GameRun {
     // The second half: the art and the game, on any one thread.
     int boot(const AppOptions& options, engine::Vec2 screen, std::optional<uint64_t> seed) {
         std::string error;
-        if (!art.load(services->resources(), &error)) return refuse(error);
+        if (!art.load(services->resources(), &error, shippedFonts())) return refuse(error);
         engine::Platform p = services->platform();
         p.audio = audio.get();
         p.haptics = haptics.get();
@@ -211,7 +212,7 @@ int runScreenshot(const AppOptions& options) {
 
 int runWindow(const AppOptions& options) {
     // The font first: a missing package must never show as a blank window.
-    if (std::string why = platform::sdl::Fonts::missing(platform::sdl::kTextFont); !why.empty()) return refuse(why);
+    if (std::string why = platform::sdl::Fonts::missing(shippedFonts()); !why.empty()) return refuse(why);
     if (std::string why = displayMissing(); !why.empty()) return refuse(noDisplay(why));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // The software renderer draws into the window's own pixels; SDL would

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Templates;
+
 // Game assets by relative path under assets/ (templates, texts, catalogue).
 class Resources {
 public:
@@ -187,6 +189,9 @@ struct Platform {
     XmlFactory* xml = nullptr;
     AdNetwork* ads = nullptr;
     Physics* physics = nullptr;
+    // Compiled templates shared by the scenes of one process, read from the
+    // same resources; else each scene compiles its own.
+    Templates* templates = nullptr;
 };
 
 }  // namespace engine

@@ -33,7 +33,10 @@ void ResetOnBoot::runAll() {
 }
 
 Scene::Scene(Platform platform)
-    : platform_(platform), templates_(*platform.resources), physics2d_(platform.physics) {
+    : platform_(platform),
+      ownTemplates_(platform.templates ? nullptr : std::make_unique<Templates>(*platform.resources)),
+      templates_(platform.templates ? platform.templates : ownTemplates_.get()),
+      physics2d_(platform.physics) {
     root_ = std::make_unique<Node>(*this, "Canvas");
     root_->setSize(kCanvas);
     liveScenes().push_back(this);
@@ -57,13 +60,13 @@ bool Scene::boot(const std::string& templatePath, std::string* error) {
     g_current = this;
     ResetOnBoot::runAll();
     random_.reseed(randomSeed_);
-    const Template* t = templates_.load(templatePath, error);
+    const Template* t = templates_->load(templatePath, error);
     if (!t) return false;
     frameCount_ = 0;
     instantiate(*t, *root_);
     runDestruction();
     runLayout();
-    buildDrawList(*root_, drawList_);
+    drawListStale_ = true;
     return true;
 }
 
@@ -118,7 +121,13 @@ void Scene::frame(float unscaledSeconds) {
     }
     runDestruction();
     runLayout();
-    buildDrawList(*root_, drawList_);
+    drawListStale_ = true;
+}
+
+const DrawList& Scene::drawList() const {
+    if (drawListStale_) buildDrawList(*root_, drawList_);
+    drawListStale_ = false;
+    return drawList_;
 }
 
 void Scene::runStarts() {

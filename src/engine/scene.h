@@ -39,7 +39,7 @@ public:
     const Platform& platform() const { return platform_; }
     Log& log() const { return *platform_.log; }
     KeyValueStore& store() const { return *platform_.store; }
-    Templates& templates() { return templates_; }
+    Templates& templates() { return *templates_; }
     Node& root() { return *root_; }
     const Node& root() const { return *root_; }
 
@@ -78,7 +78,9 @@ public:
     Input& input() { return input_; }
     Tweens& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
-    const DrawList& drawList() const { return drawList_; }
+    // What the last frame shows, built when first asked for (a headless
+    // game that never draws never builds it).
+    const DrawList& drawList() const;
     Physics2D& physics2d() { return physics2d_; }
 
     // The first behaviour of a type, in tree order, whose node is active in
@@ -104,12 +106,14 @@ private:
     void runLayout();
 
     Platform platform_;
-    Templates templates_;
+    std::unique_ptr<Templates> ownTemplates_;  // unless the platform shares its own
+    Templates* templates_;
     std::unique_ptr<Node> root_;
     Input input_;
     Tweens tweens_;
     Timers timers_;
-    DrawList drawList_;
+    mutable DrawList drawList_;
+    mutable bool drawListStale_ = true;
     Physics2D physics2d_;
     Random random_;
     uint64_t randomSeed_ = 1;

@@ -26,7 +26,7 @@ protected:
 
     Outcome run(const std::vector<std::string>& args) {
         // XDG_DATA_HOME keeps a default store inside the test's folder.
-        std::string command = "XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
+        std::string command = env + "XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
         for (auto& a : args) command += " '" + a + "'";
         command += " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
         int status = std::system(command.c_str());
@@ -45,6 +45,7 @@ protected:
     }
 
     platform_tests::TempDir dir;
+    std::string env;  // "NAME='value' " for the runs
     std::string app_;
 };
 
@@ -75,6 +76,11 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {{"--headless", "--date", "2026-1-05"}, "--date needs a real date YYYY-MM-DD, not '2026-1-05'"},
         {{"--screenshot", "a.png", "--date", "today"}, "--date needs a real date YYYY-MM-DD, not 'today'"},
         {{"--gallery", "--play", "Sara:1"}, "--gallery and --play exclude each other: the gallery has no levels"},
+        {{"--verify-levels"}, "--verify-levels goes with --headless and at most --seed, --date and --no-ads"},
+        {{"--headless", "--verify-levels", "--play", "Sara:1"},
+         "--verify-levels goes with --headless and at most --seed, --date and --no-ads"},
+        {{"--headless", "--verify-levels", "--store", "p.sqlite"},
+         "--verify-levels goes with --headless and at most --seed, --date and --no-ads"},
     };
     for (auto& [args, reason] : cases) {
         Outcome r = run(args);
@@ -173,6 +179,26 @@ TEST_F(AppTest, AutoplayWinsAndLosesEveryBuiltLevel) {
         Outcome r = run(args);
         EXPECT_EQ(r.code, c.code) << c.level << " " << c.line << ": " << r.err;
     }
+}
+
+// One run plays every line; a line that misses its outcome fails that level's
+// line alone, and the run's exit code says so.
+TEST_F(AppTest, VerifyLevelsPlaysEveryLineAndReportsTheOneThatFails) {
+    std::filesystem::copy(RT_SOURCE_DIR "/assets", dir.file("assets"), std::filesystem::copy_options::recursive);
+    dir.write("assets/walkthroughs/Sara/2.json", R"({"timeLimit": 1, "win": [{"wait": 0.1}]})");
+    env = "RT_ASSETS='" + dir.file("assets") + "' ";
+    Outcome r = run({"--headless", "--verify-levels"});
+    EXPECT_EQ(r.code, 4) << r.err;
+    std::vector<std::string> out = lines(r.out);
+    ASSERT_EQ(out.size(), 41u) << r.out;  // 40 levels, then the total
+    EXPECT_EQ(out[0].rfind("Sara:1: win ok (", 0), 0u) << out[0];
+    EXPECT_NE(out[0].find("; lose ok ("), std::string::npos) << out[0];
+    EXPECT_EQ(out[1].rfind("Sara:2: win FAILED (1.", 0), 0u) << out[1];
+    EXPECT_NE(out[1].find("the level-passed panel was not shown within 1 s"), std::string::npos) << out[1];
+    EXPECT_EQ(out[39].rfind("UnderSea:8: win ok", 0), 0u) << out[39];
+    EXPECT_EQ(out[40].rfind("40 levels, ", 0), 0u) << out[40];
+    EXPECT_NE(out[40].find(" lines, 1 failed: "), std::string::npos) << out[40];
+    for (size_t i = 2; i < 40; ++i) EXPECT_EQ(out[i].find("FAILED"), std::string::npos) << out[i];
 }
 
 // With --play the script starts once the level has started, in every mode

@@ -1,5 +1,8 @@
 #include "platform/host/host_services.h"
 
+#include <filesystem>
+
+#include "platform/host/program_folder.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -7,6 +10,9 @@ namespace platform {
 
 std::string assetsFolder(const EnvLookup& env) {
     if (std::string overridden = env("RT_ASSETS"); !overridden.empty()) return overridden;
+    // A shipped folder holds its assets beside the program.
+    std::error_code ec;
+    if (std::string shipped = programFolder() + "/assets"; std::filesystem::is_directory(shipped, ec)) return shipped;
     return RT_ASSETS_DIR;
 }
 

@@ -23,7 +23,8 @@ namespace platform {
 inline constexpr const char* kMemoryStorePath = ":memory:";
 inline constexpr const char* kStoreFileName = "progress.sqlite";
 
-// $RT_ASSETS when set, else the assets folder the program was built with.
+// $RT_ASSETS when set, else the assets folder beside the program (a shipped
+// folder), else the one the program was built with.
 std::string assetsFolder(const EnvLookup& env = processEnvironment);
 
 class HostServices {
