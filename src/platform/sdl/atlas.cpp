@@ -21,8 +21,13 @@ Atlas::Page* Atlas::newPage() {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    std::vector<Uint32> clear(static_cast<size_t>(kPage) * kPage, 0);
-    SDL_UpdateTexture(texture, nullptr, clear.data(), kPage * 4);
+    // Cleared a band at a time from one small buffer, kept for the next page.
+    constexpr int kBand = 32;
+    scratch_.assign(static_cast<size_t>(kPage) * kBand, 0);
+    for (int y = 0; y < kPage; y += kBand) {
+        SDL_Rect band{0, y, kPage, kBand};
+        SDL_UpdateTexture(texture, &band, scratch_.data(), kPage * 4);
+    }
     auto page = std::make_unique<Page>(Page{texture});
     for (auto& p : pages_)
         if (!p) return (p = std::move(page)).get();
@@ -51,7 +56,8 @@ Atlas::Slot Atlas::place(SDL_Surface* s) {
             if (pages_[i].get() == page) slot.page = static_cast<int>(i);
     }
     // The picture and its border go up together, over whatever an earlier picture left there.
-    std::vector<Uint32> framed(static_cast<size_t>(w) * h, 0);
+    std::vector<Uint32>& framed = scratch_;
+    framed.assign(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(&framed[static_cast<size_t>(y + kBorder) * w + kBorder], static_cast<const Uint8*>(s->pixels) + y * s->pitch,
                     static_cast<size_t>(s->w) * 4);

@@ -41,6 +41,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<std::unique_ptr<Page>> pages_;
+    std::vector<Uint32> scratch_;  // pixels on their way into a page, kept to spare allocations
     size_t own_ = 0;
 };
 
