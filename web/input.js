@@ -99,17 +99,30 @@ export function connectInput(canvas, M, { onFirstGesture, onVisibility }) {
         if (!a || a.x === null || a.y === null || a.z === null) return;
         M._rt_tilt(-a.x / kStandardGravity, -a.y / kStandardGravity, -a.z / kStandardGravity);
     };
-    const listenToMotion = () => window.addEventListener('devicemotion', motion);
+    let listening = false;
+    const listenToMotion = () => {
+        if (listening) return;
+        listening = true;
+        window.addEventListener('devicemotion', motion);
+    };
     if (typeof DeviceMotionEvent !== 'undefined' && typeof DeviceMotionEvent.requestPermission === 'function') {
-        // iOS asks the player, and only from a tap.
-        canvas.addEventListener('pointerup', function ask() {
-            canvas.removeEventListener('pointerup', ask);
-            DeviceMotionEvent.requestPermission().then(answer => {
-                if (answer === 'granted') listenToMotion();
-                else console.log('Motion sensors refused: the arrow keys still tilt');
-            }, error => console.log(`Motion sensors unavailable: ${error}`));
+        // Some browsers grant it at once; iOS asks the player, and only from a tap.
+        const ask = fromTap => DeviceMotionEvent.requestPermission().then(answer => {
+            if (answer === 'granted') listenToMotion();
+            else if (fromTap) console.log('Motion sensors refused: the arrow keys still tilt');
+            return answer === 'granted';
+        }, error => {
+            if (fromTap) console.log(`Motion sensors unavailable: ${error}`);
+            return false;
         });
-    } else {
+        ask(false).then(granted => {
+            if (granted) return;
+            canvas.addEventListener('pointerup', function onTap() {
+                canvas.removeEventListener('pointerup', onTap);
+                ask(true);
+            });
+        });
+    } else if (typeof DeviceMotionEvent !== 'undefined') {
         listenToMotion();
     }
 
