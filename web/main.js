@@ -11,7 +11,7 @@ import { Sound } from './sound.js';
 const canvas = document.getElementById('game');
 const status = document.getElementById('status');
 const query = new URLSearchParams(location.search);
-const stats = { loadMs: null, bootMs: null, firstFrameMs: null, startScreenMs: null, frames: 0 };
+const stats = { loadMs: null, bootMs: null, firstFrameMs: null, startScreenMs: null, frames: 0, vibrations: 0 };
 // For tools and tests: what the game reports, where its nodes are.
 window.rescueTales = { stats };
 
@@ -42,7 +42,9 @@ function fitCanvas() {
 // Vibration where the phone has a motor; elsewhere the game shows a ring.
 function vibrate(milliseconds) {
     const phone = typeof navigator.vibrate === 'function' && matchMedia('(pointer: coarse)').matches;
-    return phone && navigator.vibrate(milliseconds);
+    const felt = phone && navigator.vibrate(milliseconds);
+    if (felt) stats.vibrations++;
+    return felt;
 }
 
 async function loadFont() {
@@ -92,6 +94,7 @@ async function boot() {
     Object.assign(window.rescueTales, {
         report: () => JSON.parse(M.UTF8ToString(M._rt_report())),
         whereIs: path => JSON.parse(M.ccall('rt_where', 'string', ['string'], [path])),
+        sound: () => sound.summary(),
     });
     connectInput(canvas, M, { onFirstGesture: () => sound.start(), onVisibility: visible => sound.setVisible(visible) });
     show('');

@@ -54,6 +54,15 @@ export class Sound {
         for (const [id, channel] of this.channels) if (channel.clip === name && !channel.source) this.begin(channel, id);
     }
 
+    // What is heard, for tools and tests.
+    summary() {
+        return {
+            context: this.context ? this.context.state : 'not started',
+            clips: [...this.clips.keys()].sort(),
+            playing: [...this.channels.values()].filter(c => c.source).map(c => c.clip),
+        };
+    }
+
     play(id, clip, loop, volume) {
         const channel = { clip, loop, volume, source: null, gain: null };
         const ready = this.context && this.clips.has(clip);

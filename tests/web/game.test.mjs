@@ -51,11 +51,19 @@ describe('a player on a phone', () => {
         console.log(`# screenshot ${await screenshot(page, 'level')}`);
         await playSteps(page, (await walkthrough('Sara', 1)).win);
         await until(page, passed, 'the level-passed panel');
+        assert.ok((await page.evaluate(() => window.rescueTales.stats.vibrations)) > 0, 'the win vibrates the phone');
         await page.waitForTimeout(800);  // the panel's entrance
         console.log(`# screenshot ${await screenshot(page, 'passed')}`);
         await tap(page, kNextLevelBtn);
         await until(page, r => r.store.SaraMAXPASS_LEVEL === 1, 'level 1 credited');
         assert.deepEqual(errors(page), []);
+    });
+
+    test('sound starts with the first tap, with the synthesised clips and the music loop', async () => {
+        await page.waitForFunction(() => window.rescueTales.sound().playing.includes('music_loop'), null, { timeout: 10000 });
+        const sound = await page.evaluate(() => window.rescueTales.sound());
+        assert.equal(sound.context, 'running');
+        assert.deepEqual(sound.clips, ['failure', 'music_loop', 'success', 'tap']);
     });
 
     test('a reload keeps the progress', async () => {
@@ -96,6 +104,16 @@ test('tilting the phone reaches the game: tilted left, the stone of Underground 
     await page.waitForTimeout(1500);
     await motion.accelerometer(0, 0, 9.80665);
     await until(page, passed, 'the level-passed panel after the tilt');
+    assert.deepEqual(errors(page), []);
+    await context.close();
+});
+
+test('a Chinese phone reads the screens in Chinese, in the page\'s own font', async () => {
+    const context = await browser.newContext({ ...kPhone, locale: 'zh-CN' });
+    const page = await open(context, server.url);
+    assert.ok(page.lines.some(l => /current language : Chinese/.test(l)), page.lines.join('\n'));
+    assert.ok(await page.evaluate(() => document.fonts.check('32px RescueText', '荒岛营救故事')));
+    console.log(`# screenshot ${await screenshot(page, 'start-zh')}`);
     assert.deepEqual(errors(page), []);
     await context.close();
 });
