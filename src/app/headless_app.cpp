@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/gallery.h"
 #include "core/game_report.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
@@ -21,7 +22,7 @@ std::string isoDate(engine::LocalDate d) {
 
 // What the run ended on, and what it ran with (seed, date), so two runs can
 // be compared as a whole.
-void printDump(engine::Scene& scene, engine::KeyValueStore& store) {
+void printDump(engine::Scene& scene, engine::KeyValueStore& store, bool gallery) {
     GameReport r = reportGame();
     nlohmann::json dump{{"state", r.state},
                         {"screen", r.screen},
@@ -32,6 +33,7 @@ void printDump(engine::Scene& scene, engine::KeyValueStore& store) {
                         {"date", isoDate(scene.platform().clock->today())},
                         {"store", nlohmann::json::object()}};
     for (auto& [key, value] : store.all()) dump["store"][key] = value;
+    if (gallery) dump["gallery"] = galleryReport(scene);
     std::cout << dump.dump() << std::endl;
 }
 
@@ -60,7 +62,7 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "rescue-tales: " << error << "\n";
         return pilot.exitCode();
     }
-    if (!host.boot(&error)) {
+    if (!host.boot(&error, options.scene())) {
         std::cerr << "rescue-tales: " << error << "\n";
         return Autopilot::kCannotRun;
     }
@@ -69,6 +71,6 @@ int runHeadless(const AppOptions& options) {
     if (pilot.failed()) std::cerr << "rescue-tales: " << pilot.failure() << "\n";
     // A walkthrough ends the run at its outcome unless --frames asks for more.
     else host.run(options.framesOr(options.autoplay ? 0 : kHeadlessFrames));
-    if (options.dump) printDump(host.scene(), services->store());
+    if (options.dump) printDump(host.scene(), services->store(), options.gallery);
     return pilot.exitCode();
 }

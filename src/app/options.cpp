@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "app/gallery.h"
 #include "levels/level_catalogue.h"
+#include "platform/host/headless_host.h"
 #include "platform/host/fixed_date_clock.h"
 
 namespace {
@@ -31,6 +33,8 @@ bool parsePlay(const std::string& text, PlayTarget* out) {
 
 }  // namespace
 
+const char* AppOptions::scene() const { return gallery ? kGalleryScene : platform::kMainScene; }
+
 std::string PlayTarget::name() const { return LevelTypeName(world) + ":" + std::to_string(level); }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::string* error) {
@@ -56,6 +60,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             o.headless = true;
         } else if (arg == "--dump") {
             o.dump = true;
+        } else if (arg == "--gallery") {
+            o.gallery = true;
         } else if (arg == "--no-ads") {
             o.noAds = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -103,6 +109,7 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
     }
     if (o.headless && !o.screenshotFile.empty()) return refuse("--headless and --screenshot exclude each other");
     if (o.dump && !o.headless) return refuse("--dump needs --headless");
+    if (o.gallery && o.play) return refuse("--gallery and --play exclude each other: the gallery has no levels");
     *out = o;
     return true;
 }
@@ -121,6 +128,7 @@ void printUsage(std::ostream& out) {
            "  --autoplay [lose]         with --play: play its walkthrough (winning, or losing line)\n"
            "  --seed N                  the game's random seed (fixed unless in a window)\n"
            "  --date YYYY-MM-DD         the local date the game sees (default: today)\n"
+           "  --gallery                 the prop gallery: every scene prop to try, and a board to draw on\n"
            "with --play, the script plays once the level has started (after the walkthrough, if any)\n"
            "exit codes: 0 done, 1 could not run, 2 bad command line, 3 a script step failed,\n"
            "            4 a walkthrough missed its outcome in time\n";

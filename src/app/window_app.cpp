@@ -79,7 +79,7 @@ struct GameRun {
         if (seed) host->scene().setRandomSeed(*seed);
         pilot = std::make_unique<Autopilot>(host->scene(), options);
         if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
-        if (!host->boot(&error)) return refuse(error);
+        if (!host->boot(&error, options.scene())) return refuse(error);
         pilot->start();
         return kDone;
     }
