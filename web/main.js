@@ -2,9 +2,10 @@
 // page's size, and runs it a frame at a time on requestAnimationFrame at the
 // game's target rate, painting each frame into the canvas. The query string
 // takes the command line's options: ?noads, ?play=Sara:3, ?autoplay (or
-// ?autoplay=lose), ?seed=N, ?date=YYYY-MM-DD, ?store=memory. ?check plays
+// ?autoplay=lose), ?seed=N, ?date=YYYY-MM-DD, ?store=memory, ?gallery. ?check plays
 // every level's walkthrough instead, without painting.
 import { Painter, kTextFont } from './painter.js';
+import { Physics } from './physics.js';
 import { connectInput } from './input.js';
 import { Sound } from './sound.js';
 
@@ -18,6 +19,7 @@ window.rescueTales = { stats };
 function commandLine() {
     const args = [];
     if (query.has('noads')) args.push('--no-ads');
+    if (query.has('gallery')) args.push('--gallery');
     for (const key of ['play', 'seed', 'date']) if (query.has(key)) args.push(`--${key}`, query.get(key));
     if (query.has('autoplay')) args.push('--autoplay', ...(query.get('autoplay') === 'lose' ? ['lose'] : []));
     if (query.get('store') === 'memory') args.push('--store', ':memory:');
@@ -75,8 +77,10 @@ function runCheck(M) {
 
 async function boot() {
     const sound = new Sound();
+    const rtHost = { sound, vibrate };
     const [M] = await Promise.all([
-        createRescueTales({ rtHost: { sound, vibrate }, print: t => console.log(t), printErr: t => console.error(t) }),
+        createRescueTales({ rtHost, print: t => console.log(t), printErr: t => console.error(t) }),
+        Box2D().then(box2d => { rtHost.physics = new Physics(box2d); }),
         loadFont(),
     ]);
     stats.loadMs = performance.now();

@@ -9,11 +9,14 @@ const F = {
     kind: 0, string: 1, m00: 2, m01: 3, m10: 4, m11: 5, tx: 6, ty: 7, x: 8, y: 9, w: 10, h: 11,
     r: 12, g: 13, b: 14, a: 15, fill: 16, fillMethod: 17, pressed: 18,
     clipped: 19, clipMinX: 20, clipMinY: 21, clipMaxX: 22, clipMaxY: 23, ellipse: 24,
-    fontSize: 25, align: 26, valign: 27, bold: 28, outline: 29, or: 30, og: 31, ob: 32, oa: 33,
-    stride: 34,
+    fontSize: 25, align: 26, valign: 27, bold: 28, outline: 29, or: 30, og: 31, ob: 32, oa: 33, line: 34,
+    stride: 35,
 };
+const L = { points: 0, startWidth: 1, endWidth: 2, start: 3, end: 7, material: 11, emission: 15, glow: 16, stride: 20 };
 const E = { m00: 0, m01: 1, m10: 2, m11: 3, tx: 4, ty: 5, outer: 6, stride: 7 };
 const R = { x: 0, y: 1, radius: 2, width: 3, alpha: 4, stride: 5 };
+// An emitting line glows in a band this much wider than itself, this opaque (as in the window).
+const kGlowWiden = 1.9, kGlowAlpha = 0.3;
 
 export const kCanvas = { w: 1080, h: 1920 };
 export const kTextFont = 'RescueText';
@@ -69,7 +72,7 @@ export class Painter {
         this.canvas = canvas;
         this.ctx = canvas.getContext('2d');
         this.M = module;
-        if ([F, E, R].some((rows, i) => module._rt_stride(i) !== rows.stride)) throw new Error('the page and the module disagree on the draw list');
+        if ([F, E, R, L].some((rows, i) => module._rt_stride(i) !== rows.stride)) throw new Error('the page and the module disagree on the draw list');
         this.sprites = JSON.parse(module.UTF8ToString(module._rt_sprites()));
         this.images = new Map();  // SVG path -> {image, aspect, ready}, loaded when first drawn or when the page is idle
         this.strings = new Map();
@@ -121,6 +124,7 @@ export class Painter {
         const items = this.rows(M._rt_items(), M._rt_item_floats());
         this.ellipses = this.rows(M._rt_ellipses(), M._rt_ellipse_floats());
         const rings = this.rows(M._rt_rings(), M._rt_ring_floats());
+        this.lines = this.rows(M._rt_lines(), M._rt_line_floats());
         this.box = letterbox(W, H);
         this.frame++;
         this.complete = true;
@@ -155,7 +159,8 @@ export class Painter {
 
     item(it) {
         const det = it[F.m00] * it[F.m11] - it[F.m01] * it[F.m10];
-        if (this.box.scale * Math.sqrt(Math.abs(det)) <= 1e-4 || it[F.w] <= 0 || it[F.h] <= 0) return;  // edge-on or empty
+        if (this.box.scale * Math.sqrt(Math.abs(det)) <= 1e-4) return;  // edge-on
+        if (it[F.kind] !== 2 && (it[F.w] <= 0 || it[F.h] <= 0)) return;  // empty
         const ctx = this.ctx;
         ctx.save();
         if (it[F.clipped]) {
@@ -176,6 +181,7 @@ export class Painter {
         }
         this.itemTransform(it);
         if (it[F.kind] === 1) this.text(it);
+        else if (it[F.kind] === 2) this.polyline(it);
         else this.sprite(it);
         ctx.restore();
     }
@@ -401,6 +407,85 @@ export class Painter {
         }
         ctx.fillStyle = rgba(it[F.r] * k, it[F.g] * k, it[F.b] * k, it[F.a]);
         label.lines.forEach((l, i) => ctx.fillText(l, lineX(i), label.ascent + i * label.lineSkip));
+    }
+
+    // A band through the points, its width and colour running from the start's
+    // to the end's along its length (the material's colour multiplying), with
+    // round joins and flat ends; an emitting line glows around it first.
+    polyline(it) {
+        const at = it[F.line], line = this.lines.subarray(at, at + L.stride);
+        const points = [];
+        for (let i = 0; i < line[L.points]; ++i) points.push([this.lines[at + L.stride + 2 * i], this.lines[at + L.stride + 2 * i + 1]]);
+        const k = it[F.pressed] ? kPressedShade : 1;
+        const colour = t => [0, 1, 2, 3].map(c => {
+            const v = line[L.start + c] + (line[L.end + c] - line[L.start + c]) * t;
+            return v * line[L.material + c] * (c < 3 ? k : 1);
+        });
+        if (line[L.emission]) {
+            const glow = [line[L.glow], line[L.glow + 1], line[L.glow + 2], line[L.glow + 3] * kGlowAlpha];
+            this.band(points, line, kGlowWiden, () => glow);
+        }
+        this.band(points, line, 1, colour);
+    }
+
+    // One colour fills the band as one path, so no seam shows between its
+    // pieces; a changing colour fills each segment with its own gradient, a
+    // device pixel longer backwards to cover the seam.
+    band(points, line, widen, colourAt) {
+        const ctx = this.ctx;
+        let total = 0;
+        for (let i = 0; i + 1 < points.length; ++i) total += Math.hypot(points[i + 1][0] - points[i][0], points[i + 1][1] - points[i][1]);
+        const along = s => (total > 0 ? s / total : 0);
+        const half = s => (line[L.startWidth] + (line[L.endWidth] - line[L.startWidth]) * along(s)) * widen / 2;
+        const css = c => rgba(c[0], c[1], c[2], c[3]);
+        const first = colourAt(0), last = colourAt(1);
+        const single = first.every((v, i) => Math.abs(v - last[i]) < 1 / 512);
+        const t = ctx.getTransform(), pixel = 1 / Math.sqrt(Math.abs(t.a * t.d - t.b * t.c));
+        if (single) ctx.beginPath();
+        let s = 0, before = null;
+        for (let i = 0; i + 1 < points.length; ++i) {
+            const [ax, ay] = points[i], [bx, by] = points[i + 1];
+            const len = Math.hypot(bx - ax, by - ay);
+            if (len <= 0) continue;
+            const dx = (bx - ax) / len, dy = (by - ay) / len, nx = -dy, ny = dx;
+            const ra = half(s), rb = half(s + len), ca = colourAt(along(s)), cb = colourAt(along(s + len));
+            if (before) {  // the outer side of the turn, filled round
+                const turn = before[0] * dy - before[1] * dx;
+                if (turn !== 0 && ra > 0) {
+                    const from = turn > 0 ? Math.atan2(-before[0], before[1]) : Math.atan2(before[0], -before[1]);
+                    const to = turn > 0 ? Math.atan2(-dx, dy) : Math.atan2(dx, -dy);
+                    if (!single) ctx.beginPath();
+                    ctx.moveTo(ax, ay);
+                    ctx.arc(ax, ay, ra, from, to, turn < 0);
+                    ctx.closePath();
+                    if (!single) {
+                        ctx.fillStyle = css(ca);
+                        ctx.fill();
+                    }
+                }
+            }
+            const back = single || !before ? 0 : pixel;
+            const sx = ax - dx * back, sy = ay - dy * back;
+            if (!single) ctx.beginPath();
+            ctx.moveTo(sx + nx * ra, sy + ny * ra);
+            ctx.lineTo(bx + nx * rb, by + ny * rb);
+            ctx.lineTo(bx - nx * rb, by - ny * rb);
+            ctx.lineTo(sx - nx * ra, sy - ny * ra);
+            ctx.closePath();
+            if (!single) {
+                const gradient = ctx.createLinearGradient(ax, ay, bx, by);
+                gradient.addColorStop(0, css(ca));
+                gradient.addColorStop(1, css(cb));
+                ctx.fillStyle = gradient;
+                ctx.fill();
+            }
+            s += len;
+            before = [dx, dy];
+        }
+        if (single) {
+            ctx.fillStyle = css(first);
+            ctx.fill('nonzero');
+        }
     }
 
     ring(r) {

@@ -1,9 +1,13 @@
 // The browser build in real headless chromium, played as a phone plays it:
-// touches, a two-finger pinch, the accelerometer, a reload, the page's storage.
+// touches, a two-finger pinch, the accelerometer, a reload, the page's storage;
+// and ink in the prop gallery, drawn and falling on the page's physics.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-    emulateMotion, errors, kPhone, launch, locate, open, playSteps, report, screenshot, serve, tap, until, walkthrough,
+    emulateMotion, errors, kPhone, launch, locate, open, playSteps, report, screenshot, serve, stroke, tap, top, until,
+    walkthrough,
 } from './page.mjs';
 
 const kStart = 'Main/UIManager/StartUI';
@@ -114,6 +118,23 @@ test('a Chinese phone reads the screens in Chinese, in the page\'s own font', as
     assert.ok(page.lines.some(l => /current language : Chinese/.test(l)), page.lines.join('\n'));
     assert.ok(await page.evaluate(() => document.fonts.check('32px RescueText', '荒岛营救故事')));
     console.log(`# screenshot ${await screenshot(page, 'start-zh')}`);
+    assert.deepEqual(errors(page), []);
+    await context.close();
+});
+
+test('ink drawn with a finger in the prop gallery shows, and falls on the page\'s Box2D', async () => {
+    const context = await browser.newContext(kPhone);
+    const page = await open(context, `${server.url}?gallery&noads`);
+    // The gallery's own stroke (gallery/stroke.json), left to right into the little crate.
+    const steps = JSON.parse(await readFile(join(top, 'assets', 'gallery', 'stroke.json'), 'utf8')).steps;
+    const points = steps.map(s => (s.press || s.move || {}).at).filter(Boolean);
+    await stroke(page, points);
+    await page.waitForTimeout(200);
+    console.log(`# screenshot ${await screenshot(page, 'gallery-ink')}`);
+    const lines = (await report(page)).gallery.lines;
+    assert.equal(lines.length, 1, JSON.stringify(lines));
+    assert.ok(lines[0].points >= 2);
+    await until(page, r => r.gallery.lines[0].pos[1] < -0.3, 'the line falling once the finger lets go', 5);
     assert.deepEqual(errors(page), []);
     await context.close();
 });

@@ -85,6 +85,30 @@ export async function locate(page, path) {
     return at;
 }
 
+// A canvas point (units, y up, 0 at the centre) on the page, in CSS pixels.
+export function onPage(page, [x, y]) {
+    return page.evaluate(([x, y]) => {
+        const canvas = document.getElementById('game'), r = canvas.getBoundingClientRect();
+        const scale = Math.min(canvas.width / 1080, canvas.height / 1920), px = r.width / canvas.width;
+        return { x: r.left + (canvas.width / 2 + x * scale) * px, y: r.top + (canvas.height / 2 - y * scale) * px };
+    }, [x, y]);
+}
+
+// One finger through canvas points, a frame a point, then lifted.
+export async function stroke(page, points) {
+    const cdp = await page.context().newCDPSession(page);
+    const at = [];
+    for (const p of points) at.push(await onPage(page, p));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...at[0], id: 0 }] });
+    for (const p of at.slice(1)) {
+        await page.waitForTimeout(1000 / 60);
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...p, id: 0 }] });
+    }
+    await page.waitForTimeout(1000 / 60);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+}
+
 export async function tap(page, path) {
     const at = await locate(page, path);
     await page.touchscreen.tap(at.cssX, at.cssY);

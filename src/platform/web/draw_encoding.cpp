@@ -15,6 +15,18 @@ int DrawEncoding::intern(const std::string& text) {
     return id;
 }
 
+void DrawEncoding::encodeLine(const engine::Polyline& line, float* row) {
+    row[kLine] = static_cast<float>(lines_.size());
+    auto colour = [this](engine::Color c) { lines_.insert(lines_.end(), {c.r, c.g, c.b, c.a}); };
+    lines_.insert(lines_.end(), {static_cast<float>(line.points.size()), line.startWidth, line.endWidth});
+    colour(line.startColor);
+    colour(line.endColor);
+    colour(line.material.color);
+    lines_.push_back(line.material.emission ? 1 : 0);
+    colour(line.material.emissionColor);
+    for (engine::Vec2 p : line.points) lines_.insert(lines_.end(), {p.x, p.y});
+}
+
 void DrawEncoding::encode(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings) {
     if (strings_.size() > kMaxStrings) {
         strings_.clear();
@@ -22,11 +34,14 @@ void DrawEncoding::encode(const engine::DrawList& list, const std::vector<PulseR
         ++generation_;
     }
     items_.assign(list.items.size() * kItemFields, 0.0f);
+    lines_.clear();
     float* row = items_.data();
     for (const DrawItem& it : list.items) {
         bool text = it.kind == DrawItem::Kind::Text && it.text;
-        row[kKind] = text ? 1 : 0;
-        row[kString] = static_cast<float>(intern(text ? it.text->text : it.sprite));
+        bool line = it.kind == DrawItem::Kind::Polyline && it.polyline;
+        row[kKind] = text ? 1 : line ? 2 : 0;
+        row[kString] = line ? -1 : static_cast<float>(intern(text ? it.text->text : it.sprite));
+        if (line) encodeLine(*it.polyline, row);
         row[kM00] = it.m[0][0];
         row[kM01] = it.m[0][1];
         row[kM10] = it.m[1][0];

@@ -14,7 +14,7 @@ namespace platform::web {
 
 // An item's row; the painter (web/painter.js) reads the same offsets.
 enum ItemField {
-    kKind,  // 0 sprite, 1 text
+    kKind,  // 0 sprite, 1 text, 2 polyline
     kString,
     kM00, kM01, kM10, kM11, kTx, kTy,
     kRectX, kRectY, kWidth, kHeight,
@@ -24,7 +24,17 @@ enum ItemField {
     kEllipse,
     kFontSize, kAlign, kVAlign, kBold, kOutlineWidth,
     kOutlineRed, kOutlineGreen, kOutlineBlue, kOutlineAlpha,
+    kLine,  // a polyline's place in lines()
     kItemFields
+};
+// A polyline in lines(): these fields, then its points (x, y) in node space.
+enum LineField {
+    kPointCount, kStartWidth, kEndWidth,
+    kStartRed, kStartGreen, kStartBlue, kStartAlpha,
+    kEndRed, kEndGreen, kEndBlue, kEndAlpha,
+    kMaterialRed, kMaterialGreen, kMaterialBlue, kMaterialAlpha,
+    kEmission, kGlowRed, kGlowGreen, kGlowBlue, kGlowAlpha,
+    kLineFields
 };
 enum EllipseField { kEM00, kEM01, kEM10, kEM11, kETx, kETy, kEOuter, kEllipseFields };
 enum RingField { kRingX, kRingY, kRingRadius, kRingWidth, kRingAlpha, kRingFields };
@@ -38,13 +48,16 @@ public:
     const std::vector<float>& items() const { return items_; }
     const std::vector<float>& ellipses() const { return ellipses_; }
     const std::vector<float>& rings() const { return rings_; }
+    const std::vector<float>& lines() const { return lines_; }
     const std::string& string(int id) const { return strings_.at(static_cast<size_t>(id)); }
     int generation() const { return generation_; }
 
 private:
     int intern(const std::string& text);
 
-    std::vector<float> items_, ellipses_, rings_;
+    void encodeLine(const engine::Polyline& line, float* row);
+
+    std::vector<float> items_, ellipses_, rings_, lines_;
     std::vector<std::string> strings_;
     std::unordered_map<std::string, int> ids_;
     int generation_ = 0;

@@ -6,7 +6,7 @@
 
 #include "app/autopilot.h"
 #include "platform/ads/simulated_ad_network.h"
-#include "platform/host/headless_host.h"
+#include "platform/web/web_host.h"
 #include "platform/host/recorders.h"
 #include "platform/store/memory_store.h"
 #include "platform/web/web_services.h"
@@ -69,7 +69,7 @@ LevelCheck::Result LevelCheck::playNext() {
     SimulatedAdNetwork ads;  // outlives the scene that holds its overlays
     engine::Platform platform = services.platform(&store, &audio, &haptics, &ads);
     platform.log = &log;
-    HeadlessHost host(platform);
+    WebHost host(platform);
     Autopilot pilot(host.scene(), options);
     std::string error;
     if (!pilot.load(services.resources, &error) || !host.boot(&error)) {

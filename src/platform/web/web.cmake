@@ -15,6 +15,7 @@ target_link_options(rt_engine PUBLIC -fwasm-exceptions)
 # The platform parts that need no native library, shared with the desktop.
 set(RT_WEB_SHARED_SOURCES
   src/app/autopilot.cpp
+  src/app/gallery.cpp
   src/app/options.cpp
   src/platform/ads/ad_listeners.cpp
   src/platform/ads/simulated_ad_network.cpp
@@ -23,7 +24,6 @@ set(RT_WEB_SHARED_SOURCES
   src/platform/host/desktop_system.cpp
   src/platform/host/fixed_date_clock.cpp
   src/platform/host/folder_resources.cpp
-  src/platform/host/headless_host.cpp
   src/platform/host/local_clock.cpp
   src/platform/host/pulse_rings.cpp
   src/platform/host/recorders.cpp
@@ -63,6 +63,17 @@ foreach(file ${RT_WEB_PAGE})
   get_filename_component(name ${file} NAME)
   add_custom_command(OUTPUT ${RT_WEB_SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${RT_WEB_SITE}/${name}
     DEPENDS ${file})
+  list(APPEND RT_WEB_PAGE_COPIES ${RT_WEB_SITE}/${name})
+endforeach()
+# Box2D for the page's physics, from npm (scripts/web installs it).
+set(RT_BOX2D ${CMAKE_SOURCE_DIR}/node_modules/box2d-wasm)
+foreach(file dist/umd/Box2D.js dist/umd/Box2D.wasm LICENSE.zlib.txt)
+  get_filename_component(name ${file} NAME)
+  if(name STREQUAL "LICENSE.zlib.txt")
+    set(name Box2D.LICENSE.txt)
+  endif()
+  add_custom_command(OUTPUT ${RT_WEB_SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${RT_BOX2D}/${file} ${RT_WEB_SITE}/${name}
+    DEPENDS ${RT_BOX2D}/${file})
   list(APPEND RT_WEB_PAGE_COPIES ${RT_WEB_SITE}/${name})
 endforeach()
 add_custom_target(rescue-tales-page ALL DEPENDS ${RT_WEB_PAGE_COPIES} ${RT_WEB_SITE}/text.woff2)

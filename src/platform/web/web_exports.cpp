@@ -79,11 +79,11 @@ EMSCRIPTEN_KEEPALIVE void rt_tilt(float x, float y, float z) { game->tilt({x, y,
 EMSCRIPTEN_KEEPALIVE void rt_focus(int focused) { game->focus(focused != 0); }
 
 // The last frame's draw list (web/painter.js reads the rows).
-// Row sizes of items, ellipses and rings, which the painter checks against its own.
+// Row sizes of items, ellipses, rings and lines' own fields, which the painter checks against its own.
 EMSCRIPTEN_KEEPALIVE int rt_stride(int which) {
     using namespace platform::web;
-    const int strides[] = {kItemFields, kEllipseFields, kRingFields};
-    return which >= 0 && which < 3 ? strides[which] : 0;
+    const int strides[] = {kItemFields, kEllipseFields, kRingFields, kLineFields};
+    return which >= 0 && which < 4 ? strides[which] : 0;
 }
 EMSCRIPTEN_KEEPALIVE const float* rt_items() { return game->encoding().items().data(); }
 EMSCRIPTEN_KEEPALIVE int rt_item_floats() { return static_cast<int>(game->encoding().items().size()); }
@@ -91,6 +91,8 @@ EMSCRIPTEN_KEEPALIVE const float* rt_ellipses() { return game->encoding().ellips
 EMSCRIPTEN_KEEPALIVE int rt_ellipse_floats() { return static_cast<int>(game->encoding().ellipses().size()); }
 EMSCRIPTEN_KEEPALIVE const float* rt_rings() { return game->encoding().rings().data(); }
 EMSCRIPTEN_KEEPALIVE int rt_ring_floats() { return static_cast<int>(game->encoding().rings().size()); }
+EMSCRIPTEN_KEEPALIVE const float* rt_lines() { return game->encoding().lines().data(); }
+EMSCRIPTEN_KEEPALIVE int rt_line_floats() { return static_cast<int>(game->encoding().lines().size()); }
 EMSCRIPTEN_KEEPALIVE const char* rt_string(int id) { return game->encoding().string(id).c_str(); }
 EMSCRIPTEN_KEEPALIVE int rt_generation() { return game->encoding().generation(); }
 

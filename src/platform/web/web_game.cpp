@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/gallery.h"
 #include "core/game_report.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -50,19 +51,20 @@ int WebGame::open(const std::vector<std::string>& args, engine::Vec2 screen) {
                       Autopilot::kBadOption);
     if (options.autoplay && !options.play) return refuse("autoplay needs play=WORLD:LEVEL", Autopilot::kBadOption);
 
+    gallery_ = options.gallery;
     services_ = std::make_unique<WebServices>(options.today);
     if (options.storePath == kMemoryStore) store_ = std::make_unique<MemoryStore>();
     else store_ = WebStore::open(services_->log);
     if (!sprites_.load(services_->resources, &error)) return refuse(error, Autopilot::kCannotRun);
     ads_ = std::make_unique<SimulatedAdNetwork>(options.noAds);
-    host_ = std::make_unique<HeadlessHost>(services_->platform(store_.get(), &audio_, &haptics_, ads_.get()));
+    host_ = std::make_unique<WebHost>(services_->platform(store_.get(), &audio_, &haptics_, ads_.get()));
     scene().setScreenSize(screen);
     haptics_.setScene(&scene());
     uint64_t seed = options.seed.value_or(freshSeed());
     scene().setRandomSeed(seed);
     pilot_ = std::make_unique<Autopilot>(scene(), options);
     if (!pilot_->load(services_->resources, &error)) return refuse(error, pilot_->exitCode());
-    if (!host_->boot(&error)) return refuse(error, Autopilot::kCannotRun);
+    if (!host_->boot(&error, options.scene())) return refuse(error, Autopilot::kCannotRun);
     services_->log.info("Random seed " + std::to_string(seed) + " (?seed=" + std::to_string(seed) +
                         " plays with the same chances)");
     pilot_->start();
@@ -117,6 +119,7 @@ std::string WebGame::report() {
                        {"autopilot", pilot_->running() ? "playing" : pilot_->summary()},
                        {"store", nlohmann::json::object()}};
     for (auto& [key, value] : store_->all()) out["store"][key] = value;
+    if (gallery_) out["gallery"] = galleryReport(scene());
     return out.dump();
 }
 

@@ -12,7 +12,7 @@
 #include "app/autopilot.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/arrow_tilt.h"
-#include "platform/host/headless_host.h"
+#include "platform/web/web_host.h"
 #include "platform/sdl/sprite_catalogue.h"
 #include "platform/web/draw_encoding.h"
 #include "platform/web/web_services.h"
@@ -44,7 +44,8 @@ public:
     void tilt(engine::Vec3 g) { scene().input().setAcceleration(g); }
     void focus(bool focused) { scene().reportFocus(focused); }
 
-    // The game's state as --dump prints it, for the page's tests and tools.
+    // The game's state as --dump prints it (with the gallery's props and
+    // lines in the gallery), for the page's tests and tools.
     std::string report();
     // Where a node's centre is on the screen (pixels) and whether a touch
     // there lands on it, as a JSON object; {"error": ...} when it cannot be found.
@@ -59,11 +60,12 @@ private:
     WebHaptics haptics_;
     std::unique_ptr<SimulatedAdNetwork> ads_;
     sdl::SpriteCatalogue sprites_;
-    std::unique_ptr<HeadlessHost> host_;
+    std::unique_ptr<WebHost> host_;
     std::unique_ptr<Autopilot> pilot_;
     ArrowTilt arrows_;
     DrawEncoding encoding_;
     std::optional<double> last_;
+    bool gallery_ = false;
 };
 
 }  // namespace platform::web
