@@ -23,7 +23,6 @@ set(RT_WEB_SHARED_SOURCES
   src/platform/host/arrow_tilt.cpp
   src/platform/host/desktop_system.cpp
   src/platform/host/fixed_date_clock.cpp
-  src/platform/host/folder_resources.cpp
   src/platform/host/local_clock.cpp
   src/platform/host/pulse_rings.cpp
   src/platform/host/recorders.cpp

@@ -7,10 +7,10 @@
 
 #include "engine/platform.h"
 #include "platform/host/fixed_date_clock.h"
-#include "platform/host/folder_resources.h"
 #include "platform/host/local_clock.h"
 #include "platform/web/browser.h"
 #include "platform/web/dom_xml.h"
+#include "platform/web/packed_resources.h"
 
 namespace platform::web {
 
@@ -38,7 +38,7 @@ struct WebServices {
 
     ConsoleLog log;
     BrowserSystem system;
-    FolderResources resources{kAssetsFolder};
+    PackedResources resources{kAssetsFolder};
     LocalClock localClock;
     std::optional<FixedDateClock> fixedClock;
     DomXmlFactory xml;
