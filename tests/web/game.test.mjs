@@ -112,6 +112,24 @@ test('tilting the phone reaches the game: tilted left, the stone of Underground 
     await context.close();
 });
 
+test('leaving the page and coming back is focus lost and regained: Underground 7 is won by it', async () => {
+    const context = await browser.newContext(kPhone);
+    const page = await open(context, `${server.url}?play=Underground:7&noads`);
+    await until(page, r => r.state === 'Start' && r.world === 'Underground', 'Underground 7 starting');
+    // Headless chromium keeps every page visible: the page's own visibility is set instead.
+    const visible = shown => page.evaluate(shown => {
+        Object.defineProperty(document, 'visibilityState', { value: shown ? 'visible' : 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+    }, shown);
+    for (const step of (await walkthrough('Underground', 7)).win) {
+        if ('focus' in step) await visible(step.focus);
+        else await playSteps(page, [step]);
+    }
+    await until(page, passed, 'the level-passed panel after two returns and the door');
+    assert.deepEqual(errors(page), []);
+    await context.close();
+});
+
 test('a Chinese phone reads the screens in Chinese, in the page\'s own font', async () => {
     const context = await browser.newContext({ ...kPhone, locale: 'zh-CN' });
     const page = await open(context, server.url);
