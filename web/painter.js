@@ -104,7 +104,10 @@ export class Painter {
         const image = new Image();
         const entry = { image, aspect: svgAspect(text), ready: false };
         image.onload = () => { entry.ready = true; };
-        image.onerror = () => console.error(`ERROR cannot draw ${path}`);
+        image.onerror = () => {
+            entry.failed = true;  // said once; the frame counts as whole without it
+            console.error(`ERROR cannot draw ${path}`);
+        };
         image.src = URL.createObjectURL(new Blob([text], { type: 'image/svg+xml' }));
         this.images.set(path, entry);
         return entry;
@@ -222,7 +225,10 @@ export class Painter {
     // Vector art drawn at the size shown, keeping its aspect, centred.
     picture(it, def) {
         const entry = this.image(def.svg);
-        if (!entry.ready) { this.complete = false; return; }
+        if (!entry.ready) {
+            if (!entry.failed) this.complete = false;
+            return;
+        }
         let w = it[F.w], h = it[F.h];
         if (w / h > entry.aspect) w = h * entry.aspect;
         else h = w / entry.aspect;
