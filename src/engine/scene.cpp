@@ -248,7 +248,6 @@ void logError(const std::string& line) {
     if (Scene* s = Scene::current()) s->log().error(line);
 }
 
-#if defined(__cpp_lib_to_chars)
 std::string logNumber(float v) {
     char text[32];  // the longest float is 15 characters
 #if defined(__cpp_lib_to_chars)
@@ -270,43 +269,5 @@ std::string logNumber(float v) {
     return fixed.size() <= scientific.size() ? fixed : scientific;
 #endif
 }
-#else
-// The libc++ of em++ 3.1.6 has no float to_chars: the fewest significant
-// digits that read back, written plain or in scientific form, whichever is
-// shorter (plain on a tie), as to_chars writes them.
-std::string logNumber(float v) {
-    char sci[32];
-    if (!std::isfinite(v)) {
-        std::snprintf(sci, sizeof sci, "%g", static_cast<double>(v));
-        return sci;
-    }
-    int digits = 1;
-    for (; digits < 9; ++digits) {
-        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(v));
-        if (std::strtof(sci, nullptr) == v) break;
-    }
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(v));
-    std::string text = sci, sign = text[0] == '-' ? "-" : "";
-    size_t e = text.find('e');
-    std::string mantissa;
-    for (size_t i = sign.size(); i < e; ++i)
-        if (text[i] != '.') mantissa += text[i];
-    int exponent = std::atoi(text.c_str() + e + 1);
-    int length = static_cast<int>(mantissa.size());
-    std::string plain;
-    if (exponent >= length - 1) {  // a whole number is written out exactly
-        char whole[48];
-        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::abs(v)));
-        plain = whole;
-    } else if (exponent >= 0) {
-        size_t point = static_cast<size_t>(exponent) + 1;
-        plain = mantissa.substr(0, point) + "." + mantissa.substr(point);
-    } else {
-        plain = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-    }
-    plain = sign + plain;
-    return plain.size() <= text.size() ? plain : text;
-}
-#endif
 
 }  // namespace engine
