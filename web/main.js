@@ -95,6 +95,7 @@ async function boot() {
     }
     stats.bootMs = performance.now();
     const painter = new Painter(canvas, M);
+    painter.paint();  // asks for the first screen's pictures now, not a frame later
     Object.assign(window.rescueTales, {
         report: () => JSON.parse(M.UTF8ToString(M._rt_report())),
         whereIs: path => JSON.parse(M.ccall('rt_where', 'string', ['string'], [path])),
