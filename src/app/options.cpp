@@ -4,8 +4,8 @@
 
 #include "app/gallery.h"
 #include "levels/level_catalogue.h"
-#include "platform/host/headless_host.h"
 #include "platform/host/fixed_date_clock.h"
+#include "platform/host/main_scene.h"
 
 namespace {
 

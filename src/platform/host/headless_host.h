@@ -5,13 +5,12 @@
 #include <string>
 
 #include "engine/scene.h"
+#include "platform/host/main_scene.h"
 #include "platform/physics/box2d_physics.h"
 
 namespace platform {
 
 class ScriptPlayer;
-
-inline constexpr const char* kMainScene = "scenes/main.json";
 
 class HeadlessHost {
 public:

@@ -4,35 +4,15 @@
 #include <SDL.h>
 
 #include <functional>
-#include <vector>
 
 #include "engine/math.h"
 #include "engine/platform.h"
+#include "platform/host/pulse_rings.h"
 
 namespace platform::sdl {
 
-// 0..1: how strongly each kind is felt (or seen).
-float hapticStrength(engine::HapticKind kind);
-
-class PulseRings {
-public:
-    static constexpr double kSeconds = 0.25;
-    struct Ring {
-        engine::Vec2 centre;  // canvas units
-        float radius = 0, width = 0, alpha = 0;
-    };
-    void add(engine::Vec2 centre, engine::HapticKind kind, double now);
-    // The rings showing at `now`; rings that have faded are dropped.
-    std::vector<Ring> at(double now);
-
-private:
-    struct Pulse {
-        engine::Vec2 centre;
-        float strength;
-        double start;
-    };
-    std::vector<Pulse> pulses_;
-};
+using platform::hapticStrength;
+using platform::PulseRings;
 
 class DesktopHaptics : public engine::HapticOut {
 public:
