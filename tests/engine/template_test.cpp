@@ -643,7 +643,7 @@ const BadCase kBadCases[] = {
       {"sprites/c.json", R"({"boat": {}})"},
       {"t.json", R"({"name": "r"})"}},
      "sprites/c.json: sprite 'boat' is already named in sprites/a.json", false, false},
-    {"BadJson", {{"t.json", R"({"name": "r", )"}}, "t.json: bad JSON: [json.exception.parse_error", true},
+    {"BadJson", {{"t.json", R"({"name": "r", )"}}, "t.json: bad JSON: parse error at line 1, column 15", true},
     {"RootNotAnObject", {{"t.json", "[1]"}}, "t.json: (root): expected an object"},
     {"IncludeCycle",
      {{"t.json", R"({"name": "r", "children": [{"include": "u.json"}]})"},

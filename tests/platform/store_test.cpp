@@ -172,6 +172,7 @@ TEST_F(SqliteStoreTest, AnEmptyFileBecomesAStoreWithoutBeingMoved) {
     store->set("COIN", 1);
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_TRUE(log.lines.empty());
+    store.reset();
     EXPECT_EQ(open()->get("COIN"), 1);
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input.h"
+#include "engine/json_text.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -215,8 +216,9 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return refuse("not valid JSON");
+    json doc;
+    std::string why;
+    if (!engine::parseJsonText(text, &doc, &why)) return refuse(why);
     const json* list = &doc;
     float limit = 0;
     if (doc.is_object()) {
