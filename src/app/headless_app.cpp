@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/monkey.h"
 #include "core/game_report.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/host/headless_host.h"
@@ -35,6 +36,27 @@ void printDump(engine::Scene& scene, engine::KeyValueStore& store) {
     std::cout << dump.dump() << std::endl;
 }
 
+// The monkey's run, after the --play level (if any) has started.
+int runMonkey(platform::HeadlessHost& host, const AppOptions& options) {
+    uint64_t seed = host.scene().randomSeed();
+    Monkey monkey(host.scene(), seed);
+    std::string broken;
+    bool held = monkey.run(*options.monkey, [&] { host.frame(); }, &broken);
+    const Monkey::Figures& f = monkey.figures();
+    std::string rerun = "rescue-tales --headless --monkey " + std::to_string(*options.monkey) + " --seed " +
+                        std::to_string(seed) + (options.play ? " --play " + options.play->name() : "");
+    if (!held) {
+        std::cerr << "rescue-tales: monkey, seed " << seed << ": " << broken << " (again: " << rerun << ")\n";
+        return Autopilot::kInvariantBroken;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.0f", f.gameSeconds);
+    std::cerr << "monkey: " << f.events << " events, " << f.frames << " frames (" << seconds << " s of game), "
+              << f.levelsStarted << " levels started, " << f.levelsPassed << " passed, seed " << seed
+              << ": no invariant broken\n";
+    return Autopilot::kDone;
+}
+
 }  // namespace
 
 int runHeadless(const AppOptions& options) {
@@ -44,10 +66,11 @@ int runHeadless(const AppOptions& options) {
     // With --dump, stdout carries only the JSON object.
     if (options.dump) config.info = &std::cerr;
     std::string error;
-    auto services = platform::HostServices::open(config, &error);
+    bool storeInUse = false;
+    auto services = platform::HostServices::open(config, &error, &storeInUse);
     if (!services) {
         std::cerr << "rescue-tales: " << error << "\n";
-        return options.storePath.empty() ? Autopilot::kCannotRun : Autopilot::kBadOption;
+        return storeInUse ? Autopilot::kCannotRun : Autopilot::kStoreUnusable;
     }
     // The network outlives the scene that holds its overlays.
     platform::SimulatedAdNetwork ads(options.noAds);
@@ -64,11 +87,13 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "rescue-tales: " << error << "\n";
         return Autopilot::kCannotRun;
     }
-    pilot.start();
-    pilot.playThrough([&] { host.frame(); });
+    if (pilot.start()) pilot.playThrough([&] { host.frame(); });
+    int code = pilot.exitCode();
     if (pilot.failed()) std::cerr << "rescue-tales: " << pilot.failure() << "\n";
-    // A walkthrough ends the run at its outcome unless --frames asks for more.
-    else host.run(options.framesOr(options.autoplay ? 0 : kHeadlessFrames));
+    else if (options.monkey) code = runMonkey(host, options);
+    // A walkthrough or the monkey ends the run unless --frames asks for more.
+    if (!pilot.failed() && code == Autopilot::kDone)
+        host.run(options.framesOr(options.autoplay || options.monkey ? 0 : kHeadlessFrames));
     if (options.dump) printDump(host.scene(), services->store());
-    return pilot.exitCode();
+    return code;
 }

@@ -28,7 +28,7 @@ constexpr int kScreenshotFrames = 30;
 constexpr float kLongestStep = 0.1f;  // a stall must not teleport tweens
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 
-constexpr int kDone = Autopilot::kDone, kCannotRun = Autopilot::kCannotRun, kBadOption = Autopilot::kBadOption;
+constexpr int kDone = Autopilot::kDone, kCannotRun = Autopilot::kCannotRun;
 
 int refuse(const std::string& why, int code = kCannotRun) {
     std::cerr << "rescue-tales: " << why << "\n";
@@ -57,8 +57,9 @@ struct GameRun {
         config.storePath = options.storePath;
         config.today = options.today;
         std::string error;
-        services = platform::HostServices::open(config, &error);
-        if (!services) return refuse(error, options.storePath.empty() ? kCannotRun : kBadOption);
+        bool storeInUse = false;
+        services = platform::HostServices::open(config, &error, &storeInUse);
+        if (!services) return refuse(error, storeInUse ? kCannotRun : Autopilot::kStoreUnusable);
         if (!art.load(services->resources(), &error)) return refuse(error);
         ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
         services->setAds(ads.get());
@@ -80,7 +81,7 @@ struct GameRun {
         pilot = std::make_unique<Autopilot>(host->scene(), options);
         if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
         if (!host->boot(&error)) return refuse(error);
-        pilot->start();
+        if (!pilot->start()) return refuse(pilot->failure(), pilot->exitCode());
         return kDone;
     }
     engine::Scene& scene() { return host->scene(); }
