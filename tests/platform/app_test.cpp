@@ -26,9 +26,9 @@ protected:
         app_ = app;
     }
 
-    Outcome run(const std::vector<std::string>& args) {
+    Outcome run(const std::vector<std::string>& args, const std::string& environment = "") {
         // XDG_DATA_HOME keeps a default store inside the test's folder.
-        std::string command = "XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
+        std::string command = environment + " XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
         for (auto& a : args) command += " '" + a + "'";
         command += " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
         int status = std::system(command.c_str());
@@ -202,6 +202,27 @@ TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
     EXPECT_EQ(r.out.find("Screenshot written"), std::string::npos) << r.out;
     ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
     EXPECT_EQ(r.err.rfind("rescue-tales: cannot write /dev/full: ", 0), 0u) << r.err;
+}
+
+// A text of millions of characters in the text table once crashed the font
+// library; a label draws its first characters and says so once.
+TEST_F(AppTest, AHugeTextTableEntryIsCutWhereItIsDrawn) {
+    std::string assets = dir.file("assets");
+    std::filesystem::copy(RT_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    std::string table = platform_tests::readFile(assets + "/Xml/TessivarA.xml");
+    size_t title = table.find("text_en=\"", table.find("id=\"1\""));
+    ASSERT_NE(title, std::string::npos);
+    size_t start = title + 9, end = table.find('"', start);
+    table.replace(start, end - start, std::string(3500000, 'W'));
+    dir.write("assets/Xml/TessivarA.xml", table);
+    std::string picture = dir.file("huge.png");
+    Outcome r = run({"--screenshot", picture, "--store", ":memory:", "--play", "Sara:1", "--frames", "2"},
+                    "LANG=en_US.UTF-8 RT_ASSETS='" + assets + "'");
+    EXPECT_EQ(r.code, 0) << r.err.substr(0, 500);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    size_t cut = r.err.find("a label's text of 3500000 bytes is cut to its first 2000 characters");
+    EXPECT_NE(cut, std::string::npos) << r.err.substr(0, 500);
+    EXPECT_EQ(r.err.find("is cut to", r.err.find("is cut to") + 1), std::string::npos) << "said once";
 }
 
 // The monkey: the same seed plays the same game; a summary line at the end.

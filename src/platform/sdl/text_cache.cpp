@@ -1,8 +1,20 @@
 #include "platform/sdl/text_cache.h"
 
+#include "engine/scene.h"
+
 namespace platform::sdl {
 
 namespace {
+
+// The bytes of the first `characters` UTF-8 characters of the text.
+size_t prefixBytes(const std::string& text, size_t characters) {
+    size_t bytes = 0;
+    for (size_t seen = 0; bytes < text.size(); ++bytes) {
+        bool starts = (static_cast<unsigned char>(text[bytes]) & 0xC0) != 0x80;
+        if (starts && seen++ == characters) break;
+    }
+    return bytes;
+}
 
 int wrappedAlign(engine::TextAlign a) {
     switch (a) {
@@ -38,6 +50,16 @@ SDL_Texture* TextCache::render(const Key& key, int outline, int* w, int* h) {
 }
 
 const TextCache::Label& TextCache::get(const Key& key) {
+    if (size_t kept = prefixBytes(key.text, kMaxCharacters); kept < key.text.size()) {
+        if (!toldCut_)
+            engine::logError("a label's text of " + std::to_string(key.text.size()) + " bytes is cut to its first " +
+                             std::to_string(kMaxCharacters) + " characters: \"" +
+                             key.text.substr(0, prefixBytes(key.text, 40)) + "...\"");
+        toldCut_ = true;
+        Key cut = key;
+        cut.text.resize(kept);
+        return get(cut);
+    }
     return labels_.get(key, [&] {
         Label l;
         l.fill = render(key, 0, &l.width, &l.height);

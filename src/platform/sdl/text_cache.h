@@ -15,6 +15,11 @@ namespace platform::sdl {
 
 class TextCache {
 public:
+    // A label draws at most this many characters (the longest text of the
+    // game is under 200): a text of millions would take minutes to lay out
+    // and can crash the font library.
+    static constexpr size_t kMaxCharacters = 2000;
+
     TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -47,6 +52,7 @@ private:
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     ExpiringMap<Key, Label> labels_{&TextCache::release};
+    bool toldCut_ = false;  // the cut is logged once
 };
 
 }  // namespace platform::sdl
