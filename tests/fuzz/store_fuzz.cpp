@@ -13,11 +13,21 @@
 #include "support/test_platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        std::string dir = (std::filesystem::temp_directory_path() / ("rt-store-fuzz-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(dir);
-        return dir;
-    }();
+    // A folder of this process's own, gone when it exits.
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            // In memory where there is a tmpfs: every write is synced, and syncs to a disk are slow.
+            std::filesystem::path base =
+                std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+            path = (base / ("rt-store-fuzz-" + std::to_string(getpid()))).string();
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } scratch;
+    const std::string& folder = scratch.path;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string path = folder + "/progress.sqlite";
