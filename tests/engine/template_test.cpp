@@ -573,6 +573,14 @@ TEST_F(TemplateTest, LoadsAreCachedByPath) {
     EXPECT_FALSE(scene.templates().exists("u.json"));
 }
 
+// A node in a node ... `depth` times: the stack of a recursive walk runs out long before.
+std::string nestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
 // Each faulty file fails its load with one line naming the file and node.
 struct BadCase {
     const char* name;
@@ -673,8 +681,7 @@ const BadCase kBadCases[] = {
     {"UnknownClip", {{"t.json", R"({"name": "r", "animation": {"playing": "run", "clips": [{"name": "walk"}]}})"}},
      "t.json: r: animation: playing: unknown clip 'run'"},
     // Nesting that would overflow the stack of whatever walks it.
-    {"NestedTooDeep", {{"t.json", std::string(20000, '[') + std::string(20000, ']')}},
-     "t.json: bad JSON: nested deeper than 100 levels"},
+    {"NestedTooDeep", {{"t.json", nestedChildren(20000)}}, "t.json: bad JSON: nested deeper than 100 levels"},
     {"NumberBeyondDouble", {{"t.json", R"({"name": "r", "pos": [1e400, 0]})"}},
      "t.json: bad JSON: number overflow parsing '1e400'"},
     {"WrongTypes", {{"t.json", R"({"name": "r", "children": [{"name": 3}]})"}}, "t.json: r/#0: name: expected a string"},
