@@ -32,14 +32,19 @@ void write(const std::string& key, int32_t value) {
     if (engine::Scene* scene = engine::Scene::current()) scene->store().set(key, value);
 }
 
+// A stored value the game never writes is stored again as `repaired`, once.
+void repair(const std::string& key, int32_t value, int32_t repaired, const std::string& range) {
+    engine::logError("stored " + key + " = " + std::to_string(value) + " lies outside " + range + ": repaired to " +
+                     std::to_string(repaired));
+    write(key, repaired);
+}
+
 // A value that lies outside lo..hi is stored again as the nearest one inside.
 int32_t readInRange(const std::string& key, int32_t fallback, int32_t lo, int32_t hi) {
     int32_t value = read(key, fallback);
     if (value >= lo && value <= hi) return value;
     int32_t repaired = std::clamp(value, lo, hi);
-    engine::logError("stored " + key + " = " + std::to_string(value) + " lies outside " + std::to_string(lo) + ".." +
-                     std::to_string(hi) + ": repaired to " + std::to_string(repaired));
-    write(key, repaired);
+    repair(key, value, repaired, std::to_string(lo) + ".." + std::to_string(hi));
     return repaired;
 }
 
@@ -82,7 +87,7 @@ bool Data::IsLockType(LevelType world) {
     std::string key = LOCK + LevelTypeName(world);
     int32_t stored = read(key, 0);
     if (stored == 1) return true;
-    if (stored != 0) readInRange(key, 0, 0, 0);
+    if (stored != 0) repair(key, stored, 0, "0 (closed) and 1 (open)");
     return false;
 }
 
