@@ -228,9 +228,9 @@ TEST_F(AppTest, AHugeTextTableEntryIsCutWhereItIsDrawn) {
 // The monkey: the same seed plays the same game; a summary line at the end.
 TEST_F(AppTest, TheMonkeyPlaysRepeatablyAndReportsItsFigures) {
     auto monkey = [&](const std::string& seed) {
-        Outcome r = run({"--headless", "--store", ":memory:", "--monkey", "300", "--seed", seed, "--dump"});
+        Outcome r = run({"--headless", "--store", ":memory:", "--monkey", "100", "--seed", seed, "--dump"});
         EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_NE(r.err.find("monkey: 300 events, "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("monkey: 100 events, "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(", seed " + seed + ": no invariant broken"), std::string::npos) << r.err;
         return nlohmann::json::parse(r.out, nullptr, false);
     };

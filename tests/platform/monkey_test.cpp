@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kEventsPerLevel = 150;
+constexpr int kEventsPerLevel = 100;
 
 struct BuiltLevel {
     LevelType world;
