@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.h"
+#include "app/gallery.h"
 #include "app/monkey.h"
 #include "core/game_report.h"
 #include "platform/ads/simulated_ad_network.h"
@@ -22,7 +23,7 @@ std::string isoDate(engine::LocalDate d) {
 
 // What the run ended on, and what it ran with (seed, date), so two runs can
 // be compared as a whole.
-void printDump(engine::Scene& scene, engine::KeyValueStore& store) {
+void printDump(engine::Scene& scene, engine::KeyValueStore& store, bool gallery) {
     GameReport r = reportGame();
     nlohmann::json dump{{"state", r.state},
                         {"screen", r.screen},
@@ -33,6 +34,7 @@ void printDump(engine::Scene& scene, engine::KeyValueStore& store) {
                         {"date", isoDate(scene.platform().clock->today())},
                         {"store", nlohmann::json::object()}};
     for (auto& [key, value] : store.all()) dump["store"][key] = value;
+    if (gallery) dump["gallery"] = galleryReport(scene);
     std::cout << dump.dump() << std::endl;
 }
 
@@ -41,7 +43,17 @@ int runMonkey(platform::HeadlessHost& host, const AppOptions& options) {
     uint64_t seed = host.scene().randomSeed();
     Monkey monkey(host.scene(), seed);
     std::string broken;
-    bool held = monkey.run(*options.monkey, [&] { host.frame(); }, &broken);
+    // A long run says how far it got now and then.
+    constexpr long kProgressEvents = 10000;
+    long reported = 0;
+    auto frame = [&] {
+        host.frame();
+        const Monkey::Figures& so = monkey.figures();
+        if (so.events % kProgressEvents != 0 || so.events == reported) return;
+        reported = so.events;
+        std::cerr << "monkey: " << so.events << " events, " << so.frames << " frames so far\n";
+    };
+    bool held = monkey.run(*options.monkey, frame, &broken);
     const Monkey::Figures& f = monkey.figures();
     std::string rerun = "rescue-tales --headless --monkey " + std::to_string(*options.monkey) + " --seed " +
                         std::to_string(seed) + (options.play ? " --play " + options.play->name() : "");
@@ -83,7 +95,7 @@ int runHeadless(const AppOptions& options) {
         std::cerr << "rescue-tales: " << error << "\n";
         return pilot.exitCode();
     }
-    if (!host.boot(&error)) {
+    if (!host.boot(&error, options.scene())) {
         std::cerr << "rescue-tales: " << error << "\n";
         return Autopilot::kCannotRun;
     }
@@ -94,6 +106,6 @@ int runHeadless(const AppOptions& options) {
     // A walkthrough or the monkey ends the run unless --frames asks for more.
     if (!pilot.failed() && code == Autopilot::kDone)
         host.run(options.framesOr(options.autoplay || options.monkey ? 0 : kHeadlessFrames));
-    if (options.dump) printDump(host.scene(), services->store());
+    if (options.dump) printDump(host.scene(), services->store(), options.gallery);
     return code;
 }

@@ -2,7 +2,9 @@
 
 #include <charconv>
 
+#include "app/gallery.h"
 #include "levels/level_catalogue.h"
+#include "platform/host/headless_host.h"
 #include "platform/host/fixed_date_clock.h"
 
 namespace {
@@ -36,6 +38,8 @@ bool parsePlay(const std::string& text, PlayTarget* out) {
 
 }  // namespace
 
+const char* AppOptions::scene() const { return gallery ? kGalleryScene : platform::kMainScene; }
+
 std::string PlayTarget::name() const { return LevelTypeName(world) + ":" + std::to_string(level); }
 
 bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::string* error) {
@@ -61,6 +65,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             o.headless = true;
         } else if (arg == "--dump") {
             o.dump = true;
+        } else if (arg == "--gallery") {
+            o.gallery = true;
         } else if (arg == "--no-ads") {
             o.noAds = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -116,6 +122,8 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
     if (o.dump && !o.headless) return refuse("--dump needs --headless");
     if (o.monkey && !o.headless) return refuse("--monkey needs --headless");
     if (o.monkey && (o.autoplay || !o.scriptFile.empty())) return refuse("--monkey plays alone: not with --script or --autoplay");
+    if (o.gallery && o.play) return refuse("--gallery and --play exclude each other: the gallery has no levels");
+    if (o.gallery && o.monkey) return refuse("--monkey plays the game: not with --gallery");
     *out = o;
     return true;
 }
@@ -136,6 +144,7 @@ void printUsage(std::ostream& out) {
            "  --date YYYY-MM-DD         the local date the game sees (default: today)\n"
            "  --monkey N                with --headless: N seeded random input events (see --seed), the game's\n"
            "                            invariants checked after every frame; with --play, from that level\n"
+           "  --gallery                 the prop gallery: every scene prop to try, and a board to draw on\n"
            "with --play, the script plays once the level has started (after the walkthrough, if any)\n"
            "exit codes: 0 done\n"
            "            1 could not run (no display, a level that never started, the store in use by another game)\n"

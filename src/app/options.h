@@ -30,9 +30,11 @@ struct AppOptions {
     std::optional<uint64_t> seed;            // else the scene's fixed seed; a fresh one in a window
     std::optional<engine::LocalDate> today;  // --date: the local date the game sees
     std::optional<long> monkey;              // --monkey N: N random input events, invariants checked
+    bool gallery = false;         // --gallery: the prop gallery instead of the game
     bool help = false;
 
     int framesOr(int fallback) const { return frames.value_or(fallback); }
+    const char* scene() const;  // the scene to boot
 };
 
 // False with a one-line reason for a bad command line.

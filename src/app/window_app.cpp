@@ -80,7 +80,7 @@ struct GameRun {
         if (seed) host->scene().setRandomSeed(*seed);
         pilot = std::make_unique<Autopilot>(host->scene(), options);
         if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
-        if (!host->boot(&error)) return refuse(error);
+        if (!host->boot(&error, options.scene())) return refuse(error);
         if (!pilot->start()) return refuse(pilot->failure(), pilot->exitCode());
         return kDone;
     }

@@ -90,6 +90,15 @@ void copyComponents(const Node& a, Node& b) {
         y.reportClosing = x.reportClosing;
         y.reportSpreading = x.reportSpreading;
     });
+    copyComponent(a.polyline(), &Node::addPolyline, b, [](const Polyline& x, Polyline& y) {
+        y.points = x.points;
+        y.startWidth = x.startWidth;
+        y.endWidth = x.endWidth;
+        y.startColor = x.startColor;
+        y.endColor = x.endColor;
+        y.material = x.material;
+        y.drawingOrder = x.drawingOrder;
+    });
     // An entry, even an empty one, makes the trigger receive its kind.
     copyComponent(a.trigger(), &Node::addTrigger, b, [](const EventTrigger& x, EventTrigger& y) {
         for (auto& e : x.entries) y.on(e.kind);

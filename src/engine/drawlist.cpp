@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/camera.h"
 #include "engine/node.h"
 
 namespace engine {
@@ -42,6 +43,34 @@ Box canvasBox(const Node& n, const Affine& world) {
         box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
     }
     return box;
+}
+
+// The box round a polyline's points, widened by its widest half.
+Box lineBox(const Polyline& line, const Affine& world) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    Box local{{inf, inf}, {-inf, -inf}};
+    for (Vec2 p : line.points) {
+        local.min = {std::min(local.min.x, p.x), std::min(local.min.y, p.y)};
+        local.max = {std::max(local.max.x, p.x), std::max(local.max.y, p.y)};
+    }
+    float half = std::max(line.startWidth, line.endWidth) / 2;
+    local.min -= Vec2{half, half};
+    local.max += Vec2{half, half};
+    Box box{{inf, inf}, {-inf, -inf}};
+    for (Vec2 c : {local.min, Vec2{local.max.x, local.min.y}, Vec2{local.min.x, local.max.y}, local.max}) {
+        Vec2 p{world.m[0][0] * c.x + world.m[0][1] * c.y + world.t.x, world.m[1][0] * c.x + world.m[1][1] * c.y + world.t.y};
+        box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
+        box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
+    }
+    return box;
+}
+
+bool showsAWorld(const Node& n) {
+    for (auto& b : n.behaviours()) {
+        const Behaviour& each = *b;
+        if (typeid(each) == typeid(Camera)) return true;
+    }
+    return false;
 }
 
 struct Clip {
@@ -121,13 +150,28 @@ public:
                 it.text = txt;
             }
         }
+        const Polyline* line = n.polyline();
+        if (line && line->enabled() && line->points.size() >= 2 && (!own.on || lineBox(*line, world).overlaps(own.box))) {
+            DrawItem& it = next(DrawItem::Kind::Polyline, n, world, own);
+            it.polyline = line;
+            it.order = line->drawingOrder;
+        }
 
         if (inner.on && inner.box.empty()) return;  // nothing below can show
+        const size_t first = used_;
         for (int i = 0; i < n.childCount(); ++i) {
             const Node& c = *n.child(i);
             if (!c.activeSelf() || c.markedForDestroy()) continue;
             visit(c, sunkIfPressed(c, world * c.localMatrix()), inner);
         }
+        if (showsAWorld(n)) sortByOrder(first);
+    }
+
+    // What a camera shows, from `first` on: higher drawing orders later, tree order otherwise.
+    void sortByOrder(size_t first) {
+        auto begin = items_.begin() + static_cast<long>(first), end = items_.begin() + static_cast<long>(used_);
+        auto earlier = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+        if (!std::is_sorted(begin, end, earlier)) std::stable_sort(begin, end, earlier);
     }
 
 private:

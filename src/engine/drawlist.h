@@ -1,19 +1,22 @@
 #pragma once
 // What to paint, in order, in canvas units (origin at the canvas centre, y up).
 // Masks clip an item to an axis-aligned box, and ellipse masks also to every
-// ellipse of its chain.
+// ellipse of its chain. Items are in tree order, except that within what one
+// camera shows polylines with a higher drawing order come later (the other
+// items there count as order 0).
 #include <string>
 #include <vector>
 
 #include "engine/components.h"
 #include "engine/math.h"
+#include "engine/polyline.h"
 
 namespace engine {
 
 class Node;
 
 struct DrawItem {
-    enum class Kind { Sprite, Text } kind = Kind::Sprite;
+    enum class Kind { Sprite, Text, Polyline } kind = Kind::Sprite;
     const Node* node = nullptr;
     // Node space (origin at the pivot) to canvas: canvas = m * p + t.
     float m[2][2] = {{1, 0}, {0, 1}};
@@ -26,6 +29,8 @@ struct DrawItem {
     FillMethod fillMethod = FillMethod::Horizontal;
     bool preserveAspect = false;
     const Text* text = nullptr;
+    const Polyline* polyline = nullptr;
+    int order = 0;  // a polyline's drawing order, 0 for the rest
     bool pressed = false;  // a button held down
     bool clipped = false;
     Vec2 clipMin, clipMax;  // canvas-space box (masks are axis-aligned)

@@ -202,6 +202,7 @@ ENGINE_ADD_COMPONENT(SwipeHandle, addSwipe, swipe_)
 ENGINE_ADD_COMPONENT(TapHandle, addTap, tap_)
 ENGINE_ADD_COMPONENT(PinchHandle, addPinch, pinch_)
 ENGINE_ADD_COMPONENT(EventTrigger, addTrigger, trigger_)
+ENGINE_ADD_COMPONENT(Polyline, addPolyline, polyline_)
 #undef ENGINE_ADD_COMPONENT
 
 Behaviour& Node::attach(std::unique_ptr<Behaviour> b) {

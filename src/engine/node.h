@@ -9,6 +9,7 @@
 #include "engine/components.h"
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/polyline.h"
 #include "engine/value.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ public:
     TapHandle* tap() const { return tap_.get(); }
     PinchHandle* pinch() const { return pinch_.get(); }
     EventTrigger* trigger() const { return trigger_.get(); }
+    Polyline* polyline() const { return polyline_.get(); }
     Image& addImage();
     Text& addText();
     Button& addButton();
@@ -108,6 +110,7 @@ public:
     TapHandle& addTap();
     PinchHandle& addPinch();
     EventTrigger& addTrigger();
+    Polyline& addPolyline();
 
     // Behaviours, in the order they were added.
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
@@ -152,6 +155,7 @@ private:
     std::unique_ptr<TapHandle> tap_;
     std::unique_ptr<PinchHandle> pinch_;
     std::unique_ptr<EventTrigger> trigger_;
+    std::unique_ptr<Polyline> polyline_;
 
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace engine {
 
 // Game assets by relative path under assets/ (templates, texts, catalogue).
@@ -132,10 +134,49 @@ public:
     virtual void tick(float /*unscaledSeconds*/) {}
 };
 
-// 2D physics (ray casts, box colliders, rigid bodies).
+// 2D physics in the units of the world it serves, y up: rigid bodies whose
+// mass follows their box shapes, ray casts, and the fixed step. Bodies and
+// shapes are the adapter's, named by the ids it hands out; an id is never
+// handed out twice, and one the adapter does not know (or no longer has) is
+// ignored.
 class Physics {
 public:
+    using BodyId = int;
+    using ShapeId = int;
+    enum class BodyType { Static, Kinematic, Dynamic };
+    struct Pose {
+        Vec2 position;
+        float angle = 0;  // radians, counter-clockwise
+        bool operator==(const Pose&) const = default;
+    };
+    // A box in its body's own frame.
+    struct Box {
+        Vec2 centre;
+        Vec2 halfSize;
+        float angle = 0;  // radians
+        bool operator==(const Box&) const = default;
+    };
+    struct RayHit {
+        ShapeId shape = -1;
+        Vec2 point, normal;
+        float fraction = 0;  // along the ray, 0 at its start
+    };
+
     virtual ~Physics() = default;
+    virtual void setGravity(Vec2 acceleration) = 0;
+    virtual BodyId createBody(BodyType type, Pose pose, float gravityScale) = 0;
+    virtual void destroyBody(BodyId body) = 0;  // with its shapes
+    virtual void setPose(BodyId body, Pose pose) = 0;
+    virtual Pose pose(BodyId body) const = 0;
+    virtual void setVelocity(BodyId body, Vec2 velocity) = 0;
+    virtual Vec2 velocity(BodyId body) const = 0;
+    virtual float mass(BodyId body) const = 0;
+    // A solid box (density 1): a dynamic body's mass and centre follow its shapes.
+    virtual ShapeId addBox(BodyId body, const Box& box) = 0;
+    virtual void removeShape(ShapeId shape) = 0;
+    // The first shape met going from `from` to `to`; a ray that starts inside
+    // a shape meets it at its start.
+    virtual std::optional<RayHit> rayCast(Vec2 from, Vec2 to) const = 0;
     virtual void step(float seconds) = 0;
 };
 

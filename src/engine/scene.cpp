@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/layout.h"
 #include "engine/registry.h"
@@ -29,7 +32,8 @@ void ResetOnBoot::runAll() {
     for (auto fn : resetFunctions()) fn();
 }
 
-Scene::Scene(Platform platform) : platform_(platform), templates_(*platform.resources) {
+Scene::Scene(Platform platform)
+    : platform_(platform), templates_(*platform.resources), physics2d_(platform.physics) {
     root_ = std::make_unique<Node>(*this, "Canvas");
     root_->setSize(kCanvas);
     liveScenes().push_back(this);
@@ -110,7 +114,7 @@ void Scene::frame(float unscaledSeconds) {
     while (physicsAccumulator_ >= kPhysicsStep) {
         physicsAccumulator_ -= kPhysicsStep;
         eachLiveBehaviour([](Behaviour& b) { b.onPhysicsStep(); });
-        if (platform_.physics) platform_.physics->step(kPhysicsStep);
+        physics2d_.step(kPhysicsStep);
     }
     runDestruction();
     runLayout();
@@ -246,7 +250,24 @@ void logError(const std::string& line) {
 
 std::string logNumber(float v) {
     char text[32];  // the longest float is 15 characters
+#if defined(__cpp_lib_to_chars)
     return std::string(text, std::to_chars(text, text + sizeof text, v).ptr);
+#else
+    // A library without floating-point to_chars (the browser's): the fewest
+    // digits that read back as v, fixed or with an exponent, whichever is shorter.
+    if (!std::isfinite(v)) return std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf");
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(v));
+    std::string scientific = text;
+    int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
+    std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(v));
+    std::string fixed = text;
+    return fixed.size() <= scientific.size() ? fixed : scientific;
+#endif
 }
 
 }  // namespace engine

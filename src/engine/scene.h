@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/math.h"
 #include "engine/node.h"
+#include "engine/physics2d.h"
 #include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/template.h"
@@ -78,6 +79,7 @@ public:
     Tweens& tweens() { return tweens_; }
     Timers& timers() { return timers_; }
     const DrawList& drawList() const { return drawList_; }
+    Physics2D& physics2d() { return physics2d_; }
 
     // The first behaviour of a type, in tree order, whose node is active in
     // the hierarchy and not marked for destruction.
@@ -108,6 +110,7 @@ private:
     Tweens tweens_;
     Timers timers_;
     DrawList drawList_;
+    Physics2D physics2d_;
     Random random_;
     uint64_t randomSeed_ = 1;
     std::vector<std::function<void()>> reports_;

@@ -50,4 +50,11 @@ bool IsReduisArea(const engine::Node& a, const engine::Node& b) {
     return engine::distance(a.anchoredPosition(), b.anchoredPosition()) <= a.size().y / 2 + b.size().y / 2;
 }
 
+bool checkRota(const engine::Node& tag1, const engine::Node& tag2, float value, bool isSymmetry) {
+    float a = tag1.localRotation().z, b = tag2.localRotation().z;
+    if (isSymmetry) return std::fabs(std::fmod(a, 180.0f) - std::fmod(b, 180.0f)) <= value;
+    float apart = std::fabs(a - b);
+    return apart < value || 360 - apart < value;
+}
+
 }  // namespace LevelContract

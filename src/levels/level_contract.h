@@ -1,6 +1,7 @@
 #pragma once
 // What every level shares: the pass and fail sequences and the geometric
-// tests with which levels decide whether a dragged thing reached its goal.
+// tests with which levels decide whether a dragged thing reached its goal or
+// a turned one its aim.
 #include "engine/math.h"
 #include "engine/node.h"
 
@@ -18,5 +19,10 @@ bool checkLimits(const engine::Node& a, const engine::Node& b);
 bool IsInArea(const engine::Node& a, engine::Vec2 p);
 // Anchored positions at most hA/2 + hB/2 apart; widths play no part.
 bool IsReduisArea(const engine::Node& a, const engine::Node& b);
+// Aim: the z angles of the two local rotations, each read in [0, 360), lie
+// less than `value` apart along the circle. With symmetry a half turn looks
+// the same: both are taken modulo 180 and may be `value` apart at most, the
+// difference not wrapped (175 and 5 stay 170 apart).
+bool checkRota(const engine::Node& tag1, const engine::Node& tag2, float value, bool isSymmetry = false);
 
 }  // namespace LevelContract

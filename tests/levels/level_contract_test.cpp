@@ -159,4 +159,35 @@ TEST_F(Geometry, TheRadiusTestIsInclusiveAndUsesHeightsOnly) {
     EXPECT_FALSE(LevelContract::IsReduisArea(a, node({0, 80.01f}, {900, 60})));
 }
 
+// The aim test on the z angles as the engine reads them back, in [0, 360).
+struct AimCase {
+    float a, b;
+    bool symmetric;
+    bool aimed;  // with a tolerance of 30 degrees
+};
+
+TEST_F(Geometry, TheAimTestMeasuresAlongTheCircleOrOnHalfTurns) {
+    for (const AimCase& c : {
+             AimCase{345, 10, false, true},   // 25 apart across 0
+             AimCase{10, 345, false, true},
+             AimCase{340, 10, false, false},  // exactly the tolerance is not enough
+             AimCase{-20, 5, false, true},    // -20 reads back as 340
+             AimCase{100, 129.9f, false, true},
+             AimCase{100, 130, false, false},
+             AimCase{190, 10, false, false},  // a half turn apart
+             AimCase{200, 20, true, true},    // with symmetry a half turn looks the same
+             AimCase{215, 5, true, true},     // and the tolerance itself counts
+             AimCase{215.5f, 5, true, false},
+             AimCase{175, 5, true, false},    // 170 apart: the difference is not wrapped
+             AimCase{330, 0, true, false},
+             AimCase{330, 350, true, true},
+         }) {
+        engine::Node& a = node({0, 0}, {100, 100});
+        engine::Node& b = node({0, 0}, {100, 100});
+        a.setLocalRotation({0, 0, c.a});
+        b.setLocalRotation({0, 0, c.b});
+        EXPECT_EQ(LevelContract::checkRota(a, b, 30, c.symmetric), c.aimed) << c.a << " " << c.b << " " << c.symmetric;
+    }
+}
+
 }  // namespace

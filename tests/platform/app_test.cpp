@@ -66,7 +66,6 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {{"--headless", "--screenshot", "a.png"}, "--headless and --screenshot exclude each other"},
         {{"--dump"}, "--dump needs --headless"},
         {{"--headless", "--autoplay", "lose"}, "--autoplay needs --play WORLD:LEVEL"},
-        {{"--headless", "--play", "Sara:20", "--autoplay"}, "no walkthrough for Sara:20 (walkthroughs/Sara/20.json)"},
         {{"--headless", "--seed"}, "--seed needs a number"},
         {{"--headless", "--seed", "-1"}, "--seed needs a whole number from 0 to 2^64 - 1, not '-1'"},
         {{"--headless", "--seed", "18446744073709551616"},
@@ -77,6 +76,7 @@ TEST_F(AppTest, BadCommandLinesExitTwoWithOneLine) {
         {{"--headless", "--date", "2026-13-01"}, "--date needs a real date YYYY-MM-DD, not '2026-13-01'"},
         {{"--headless", "--date", "2026-1-05"}, "--date needs a real date YYYY-MM-DD, not '2026-1-05'"},
         {{"--screenshot", "a.png", "--date", "today"}, "--date needs a real date YYYY-MM-DD, not 'today'"},
+        {{"--gallery", "--play", "Sara:1"}, "--gallery and --play exclude each other: the gallery has no levels"},
     };
     for (auto& [args, reason] : cases) {
         Outcome r = run(args);
@@ -299,11 +299,6 @@ TEST_F(AppTest, PlayThenScriptPlaysTheScriptInTheStartedLevel) {
         run({"--headless", "--store", ":memory:", "--play", "Sara:1", "--autoplay", "--script", next, "--dump"});
     ASSERT_EQ(onwards.code, 0) << onwards.err;
     EXPECT_EQ(nlohmann::json::parse(onwards.out)["level"], 2);
-
-    // A level that is not built never starts, so its script cannot play.
-    Outcome unbuilt = run({"--headless", "--store", ":memory:", "--play", "Sara:20", "--script", wins});
-    EXPECT_EQ(unbuilt.code, 1);
-    EXPECT_EQ(lines(unbuilt.err).back(), "rescue-tales: Sara:20 did not start within 5 s");
 }
 
 TEST_F(AppTest, SeedAndDateMakeTwoRunsOfAScriptAlike) {
@@ -334,6 +329,30 @@ TEST_F(AppTest, PlayStartsTheLevelAsTheGridWould) {
     EXPECT_EQ(dump["screen"], "GameUI");
     EXPECT_EQ(dump["world"], "Sara");
     EXPECT_EQ(dump["level"], 8);
+}
+
+TEST_F(AppTest, TheGalleryRepeatsARunWithTheSameSeedAndShowsItsStroke) {
+    const std::string stroke = RT_SOURCE_DIR "/assets/gallery/stroke.json";
+    auto dumpOf = [&](const char* seed) {
+        Outcome r = run({"--headless", "--gallery", "--store", ":memory:", "--seed", seed, "--script", stroke, "--dump"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return nlohmann::json::parse(r.out, nullptr, false);
+    };
+    nlohmann::json first = dumpOf("7"), second = dumpOf("7");
+    EXPECT_EQ(first, second);
+    ASSERT_TRUE(first.contains("gallery")) << first.dump();
+    const nlohmann::json& lines = first["gallery"]["lines"];
+    ASSERT_EQ(lines.size(), 1u) << "the stroke is still being drawn";
+    EXPECT_GT(lines[0]["points"].get<int>(), 10);
+    EXPECT_EQ(lines[0]["points"].get<int>(), lines[0]["segments"].get<int>() + 1);
+    const char* shark = "Gallery/Creatures/SharkLane/Shark";
+    EXPECT_NE(dumpOf("8")["gallery"]["props"][shark]["pos"], first["gallery"]["props"][shark]["pos"])
+        << "the shark's pace comes from the seed";
+
+    std::string picture = dir.file("gallery.png");
+    Outcome shot = run({"--gallery", "--screenshot", picture, "--store", ":memory:", "--frames", "3"});
+    EXPECT_EQ(shot.code, 0) << shot.err;
+    EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ GameHarness::GameHarness(const std::map<std::string, int32_t>& storeValues) : re
     p.clock = &clock_;
     p.xml = &xml_;
     p.ads = &ads_;
+    p.physics = &physics_;
     scene_ = std::make_unique<engine::Scene>(p);
 }
 

@@ -13,6 +13,7 @@
 #include "levels/level_catalogue.h"
 #include "platform/ads/scripted_ad_network.h"
 #include "platform/host/fixed_date_clock.h"
+#include "platform/physics/box2d_physics.h"
 #include "platform/store/memory_store.h"
 #include "platform/xml/pugi_xml.h"
 #include "support/test_platform.h"
@@ -92,6 +93,7 @@ private:
     platform::FixedDateClock clock_{{2025, 6, 15}};
     platform::PugiXmlFactory xml_;
     platform::ScriptedAdNetwork ads_;
+    platform::Box2DPhysics physics_;  // outlives the scene's bodies
     std::unique_ptr<engine::Scene> scene_;
     std::string error_;
 };

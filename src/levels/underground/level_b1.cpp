@@ -1,8 +1,6 @@
 // Underground level 1: a girl in a cold cellar beside a block of ice. Swipe
 // the door up, turn the mirror until the sunlight falls on the ice, and once
 // the light shines, drag her onto the ice and she walks out.
-#include <cmath>
-
 #include "core/game_state.h"
 #include "engine/behaviour.h"
 #include "engine/components.h"
@@ -43,7 +41,6 @@ private:
     void Init();
     void LightUp();
     void Melt();
-    static bool checkRota(const engine::Node& tag1, const engine::Node& tag2, float value, bool isSymmetry);
 
     engine::Vec2 oldGirlPos;
     engine::Image* girlHapplyImg = nullptr;
@@ -134,7 +131,7 @@ void LevelB1::_OnSwipeMirror(const engine::Gesture& swipe) {
         default: break;  // left does not turn it, yet it is tested below
     }
     mirror->setLocalRotation(r);
-    if (!checkRota(*mirror, *mirrorPos, angle, true)) return;
+    if (!LevelContract::checkRota(*mirror, *mirrorPos, angle, true)) return;
     isRotaOK = true;
     VibratorManager::Trigger(HapticTypes::LightImpact);
     engine::tween::localRotation(*mirror, mirrorPos->localRotation(), kMirrorSeconds).onComplete(this, [this] {
@@ -175,14 +172,4 @@ void LevelB1::_OnDragEndGirl() {
         return;
     }
     engine::tween::anchoredPos(*girl, oldGirlPos, kGirlSeconds).onComplete(this, [this] { girl->drag()->setEnabled(true); });
-}
-
-// Angles as the engine reports them, in [0, 360). With symmetry a half turn
-// looks the same, so both are taken modulo 180 (without wrapping the
-// difference: 175 and 5 stay 170 apart).
-bool LevelB1::checkRota(const engine::Node& tag1, const engine::Node& tag2, float value, bool isSymmetry) {
-    float a = tag1.localRotation().z, b = tag2.localRotation().z;
-    if (isSymmetry) return std::fabs(std::fmod(a, 180.0f) - std::fmod(b, 180.0f)) <= value;
-    float apart = std::fabs(a - b);
-    return apart < value || 360 - apart < value;
 }

@@ -4,7 +4,14 @@
 
 namespace platform {
 
-HeadlessHost::HeadlessHost(const engine::Platform& platform) : scene_(platform) {
+namespace {
+engine::Platform withPhysics(engine::Platform p, engine::Physics& physics) {
+    if (!p.physics) p.physics = &physics;
+    return p;
+}
+}  // namespace
+
+HeadlessHost::HeadlessHost(const engine::Platform& platform) : scene_(withPhysics(platform, physics_)) {
     scene_.setScreenSize(engine::Scene::kCanvas);
 }
 

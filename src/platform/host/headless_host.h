@@ -1,9 +1,11 @@
 #pragma once
 // The game without a window: the main scene on a fixed clock of exactly
 // 1/60 s per frame and a 1080 x 1920 screen, so every run repeats exactly.
+// Its scene steps 2D physics on Box2D unless the platform brings its own.
 #include <string>
 
 #include "engine/scene.h"
+#include "platform/physics/box2d_physics.h"
 
 namespace platform {
 
@@ -24,6 +26,7 @@ public:
     engine::Scene& scene() { return scene_; }
 
 private:
+    Box2DPhysics physics_;  // outlives the scene's bodies
     engine::Scene scene_;
 };
 

@@ -217,6 +217,60 @@ Mesh shapeMesh(const SpriteDef& def, Vec2 min, Vec2 size, float pixelsPerUnit) {
     return out;
 }
 
+void polylineMesh(const engine::Polyline& line, float pixelsPerUnit, Mesh& out, float widen, const Color* paint) {
+    const std::vector<Vec2>& pts = line.points;
+    const float total = line.length();
+    auto along = [&](float s) { return total > 0 ? s / total : 0.0f; };
+    auto halfWidth = [&](float s) { return (line.startWidth + (line.endWidth - line.startWidth) * along(s)) * widen / 2; };
+    auto colour = [&](float s) {
+        if (paint) return *paint;
+        Color c = mix(line.startColor, line.endColor, along(s)), m = line.material.color;
+        return Color{c.r * m.r, c.g * m.g, c.b * m.b, c.a * m.a};
+    };
+    auto vertex = [&](Vec2 p, Color c) { out.push_back({p, c, {}}); };
+    // The outer side of a turn at a joint, filled round from one segment's edge to the next's;
+    // its ends are those edges' own corners, so no seam shows between them.
+    auto roundJoin = [&](Vec2 at, Vec2 from, Vec2 to, float r, Color c) {
+        float turn = cross(from, to), straight = from.x * to.x + from.y * to.y;
+        if (turn == 0 || r <= 0) return;
+        float angle = std::atan2(std::abs(turn), straight);
+        Vec2 edge = turn > 0 ? Vec2{from.y, -from.x} : Vec2{-from.y, from.x};  // the outer normal of `from`
+        Vec2 last = turn > 0 ? Vec2{to.y, -to.x} : Vec2{-to.y, to.x};
+        float start = std::atan2(edge.y, edge.x), sweep = turn > 0 ? angle : -angle;
+        int steps = std::max(1, static_cast<int>(std::ceil(angle / kPi * static_cast<float>(segmentsFor(r * pixelsPerUnit, 3, 24)))));
+        Vec2 prev = at + edge * r;
+        for (int k = 1; k <= steps; ++k) {
+            float a = start + sweep * static_cast<float>(k) / static_cast<float>(steps);
+            Vec2 next = at + (k == steps ? last : Vec2{std::cos(a), std::sin(a)}) * r;
+            vertex(at, c);
+            vertex(prev, c);
+            vertex(next, c);
+            prev = next;
+        }
+    };
+    float s = 0;
+    Vec2 before;
+    bool joined = false;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Vec2 a = pts[i], b = pts[i + 1];
+        float len = distance(a, b);
+        if (len <= 0) continue;
+        Vec2 dir = (b - a) / len, n{-dir.y, dir.x};
+        float ra = halfWidth(s), rb = halfWidth(s + len);
+        Color ca = colour(s), cb = colour(s + len);
+        if (joined) roundJoin(a, before, dir, ra, ca);
+        vertex(a + n * ra, ca);
+        vertex(a - n * ra, ca);
+        vertex(b - n * rb, cb);
+        vertex(a + n * ra, ca);
+        vertex(b - n * rb, cb);
+        vertex(b + n * rb, cb);
+        s += len;
+        before = dir;
+        joined = true;
+    }
+}
+
 Mesh texturedQuad(Vec2 min, Vec2 size, Color color) {
     Vec2 max = min + size;
     MeshVertex bl{min, color, {0, 1}}, br{{max.x, min.y}, color, {1, 1}}, tr{max, color, {1, 0}}, tl{{min.x, max.y}, color, {0, 0}};

@@ -5,6 +5,7 @@
 
 #include "engine/components.h"
 #include "engine/math.h"
+#include "engine/polyline.h"
 #include "platform/sdl/sprite_catalogue.h"
 
 namespace platform::sdl {
@@ -24,6 +25,12 @@ Mesh shapeMesh(const SpriteDef& def, engine::Vec2 boxMin, engine::Vec2 boxSize, 
 Mesh texturedQuad(engine::Vec2 boxMin, engine::Vec2 boxSize, engine::Color color = engine::Color::white());
 // A ring between two radii around a centre, for overlays in any space.
 Mesh ringMesh(engine::Vec2 centre, float innerRadius, float outerRadius, engine::Color color, int segments);
+// A polyline as triangles in its node's space, appended to out: a band whose
+// width and colour run from its start's to its end's along its length (the
+// material's colour multiplying), with round joins and flat ends. `widen`
+// scales the widths; a `paint` colour replaces the line's own (for a glow).
+void polylineMesh(const engine::Polyline& line, float pixelsPerUnit, Mesh& out, float widen = 1,
+                  const engine::Color* paint = nullptr);
 // Cuts triangles to convex regions. It keeps its working space between
 // calls, so that clipping every frame allocates nothing once warm.
 class Clipper {

@@ -12,6 +12,8 @@ using engine::Vec2;
 namespace {
 
 constexpr float kPressedShade = 0.85f;
+// An emitting line glows in a band this much wider than itself, this opaque.
+constexpr float kGlowWiden = 1.9f, kGlowAlpha = 0.3f;
 constexpr float kIdentity[2][2] = {{1, 0}, {0, 1}};
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -55,7 +57,13 @@ void Renderer::paint(const engine::DrawList& list, const Letterbox& box, Color b
         ellipse_ = item.ellipse >= 0 && static_cast<size_t>(item.ellipse) < list.ellipses.size() ? item.ellipse : -1;
         float det = item.m[0][0] * item.m[1][1] - item.m[0][1] * item.m[1][0];
         float pixelScale = box.scale * std::sqrt(std::abs(det));
-        if (pixelScale <= 1e-4f || item.size.x <= 0 || item.size.y <= 0) continue;  // edge-on or empty
+        if (pixelScale <= 1e-4f) continue;  // edge-on
+        if (item.kind == DrawItem::Kind::Polyline) {
+            clipTo(&item, box);
+            polyline(item, box, pixelScale);
+            continue;
+        }
+        if (item.size.x <= 0 || item.size.y <= 0) continue;  // empty
         clipTo(&item, box);
         if (item.kind == DrawItem::Kind::Text) text(item, box, pixelScale);
         else sprite(item, box, pixelScale);
@@ -172,6 +180,20 @@ void Renderer::text(const DrawItem& item, const Letterbox& box, float pixelScale
         copy(label.outline, min + (size - outer) / 2, outer, item, box, itemTint(item, t->outlineColor));
     }
     copy(label.fill, min, size, item, box, itemTint(item, t->color));
+}
+
+void Renderer::polyline(const DrawItem& item, const Letterbox& box, float pixelScale) {
+    const engine::Polyline& line = *item.polyline;
+    if (line.material.emission) {
+        Color glow = line.material.emissionColor;
+        glow.a *= kGlowAlpha;
+        scratch_.clear();
+        polylineMesh(line, pixelScale, scratch_, kGlowWiden, &glow);
+        submit(scratch_, item.m, item.t, box, nullptr, Color::white());
+    }
+    scratch_.clear();
+    polylineMesh(line, pixelScale, scratch_);
+    submit(scratch_, item.m, item.t, box, nullptr, itemTint(item, Color::white()));
 }
 
 void Renderer::copy(SDL_Texture* texture, Vec2 min, Vec2 size, const DrawItem& item, const Letterbox& box, Color tint) {

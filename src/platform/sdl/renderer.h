@@ -1,7 +1,7 @@
 #pragma once
 // Paints the engine's draw list with an SDL renderer: the canvas scaled into
 // its letterbox, sprites as triangles (shapes, or emoji glyph textures),
-// text labels, mask clipping (boxes by the clip rectangle, ellipses by cutting
+// text labels, polylines, mask clipping (boxes by the clip rectangle, ellipses by cutting
 // the triangles), and the haptic rings on top.
 #include <SDL.h>
 
@@ -37,6 +37,8 @@ public:
 private:
     void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void text(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
+    // A line, and first its glow when its material emits.
+    void polyline(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
     void clipTo(const engine::DrawItem* item, const Letterbox& box);
     // A texture over a node-space box: copied when the transform is a
     // rotation, mirror and scale, else drawn as two triangles.
