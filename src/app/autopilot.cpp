@@ -43,15 +43,24 @@ bool Autopilot::load(engine::Resources& resources, std::string* error) {
     return true;
 }
 
-void Autopilot::start() {
+bool Autopilot::start() {
     phaseStart_ = scene_.unscaledTime();
     bool scripted = !options_.scriptFile.empty();
     if (!options_.play) {
         phase_ = scripted ? Phase::Scripting : Phase::Done;
-        return;
+        return true;
     }
-    LevelCatalogue::startLevel(options_.play->world, options_.play->level);
-    phase_ = options_.autoplay || scripted ? Phase::Starting : Phase::Done;
+    // The loader has stored each world's count by now; a level past it would be stored and never load.
+    const PlayTarget& target = *options_.play;
+    if (int count = Data::GetMaxLevel(target.world); target.level > count) {
+        stop(kBadOption, "--play " + target.name() + ": " + Data::GetTypeTitle(target.world) + " has " +
+                             std::to_string(count) + " levels (" + LevelTypeName(target.world) + ":1 to " +
+                             LevelTypeName(target.world) + ":" + std::to_string(count) + ")");
+        return false;
+    }
+    LevelCatalogue::startLevel(target.world, target.level);
+    phase_ = options_.autoplay || scripted || options_.monkey ? Phase::Starting : Phase::Done;
+    return true;
 }
 
 void Autopilot::frame(const std::function<void()>& sceneFrame) {

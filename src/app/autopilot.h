@@ -20,7 +20,8 @@ class Scene;
 class Autopilot {
 public:
     // Exit codes, as every host ends with them.
-    static constexpr int kDone = 0, kCannotRun = 1, kBadOption = 2, kStepFailed = 3, kTimedOut = 4;
+    static constexpr int kDone = 0, kCannotRun = 1, kBadOption = 2, kStepFailed = 3, kTimedOut = 4,
+                         kInvariantBroken = 5, kStoreUnusable = 6;
     // A --play level that has not started by then (one not built yet) will not.
     static constexpr float kStartSeconds = 5;
 
@@ -28,8 +29,9 @@ public:
     // Before boot: reads and checks the script and the walkthrough. False
     // with a one-line reason; exitCode() then says how to end.
     bool load(engine::Resources& resources, std::string* error);
-    // After boot: starts the --play level.
-    void start();
+    // After boot: starts the --play level. False, with failure() and
+    // exitCode() set and nothing stored, for a level outside its world.
+    bool start();
 
     // One frame of the scene, `sceneFrame`, with what it plays around it.
     void frame(const std::function<void()>& sceneFrame);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/gallery.h"
+#include "app/monkey.h"
 #include "app/timings.h"
 #include "core/game_report.h"
 
@@ -34,12 +35,44 @@ void printDump(engine::Scene& scene, engine::KeyValueStore& store, bool gallery)
     std::cout << dump.dump() << std::endl;
 }
 
+// The monkey's run, after the --play level (if any) has started.
+int runMonkey(platform::HeadlessHost& host, const AppOptions& options) {
+    uint64_t seed = host.scene().randomSeed();
+    Monkey monkey(host.scene(), seed);
+    std::string broken;
+    // A long run says how far it got now and then.
+    constexpr long kProgressEvents = 10000;
+    long reported = 0;
+    auto frame = [&] {
+        host.frame();
+        const Monkey::Figures& so = monkey.figures();
+        if (so.events % kProgressEvents != 0 || so.events == reported) return;
+        reported = so.events;
+        std::cerr << "monkey: " << so.events << " events, " << so.frames << " frames so far\n";
+    };
+    bool held = monkey.run(*options.monkey, frame, &broken);
+    const Monkey::Figures& f = monkey.figures();
+    std::string rerun = "rescue-tales --headless --monkey " + std::to_string(*options.monkey) + " --seed " +
+                        std::to_string(seed) + (options.play ? " --play " + options.play->name() : "");
+    if (!held) {
+        std::cerr << "rescue-tales: monkey, seed " << seed << ": " << broken << " (again: " << rerun << ")\n";
+        return Autopilot::kInvariantBroken;
+    }
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.0f", f.gameSeconds);
+    std::cerr << "monkey: " << f.events << " events, " << f.frames << " frames (" << seconds << " s of game), "
+              << f.levelsStarted << " levels started, " << f.levelsPassed << " passed, seed " << seed
+              << ": no invariant broken\n";
+    return Autopilot::kDone;
+}
+
 }  // namespace
 
 int HeadlessGame::open(const AppOptions& options, const platform::HostServices::Config& config, std::string* error,
                        engine::Templates* sharedTemplates) {
-    services = platform::HostServices::open(config, error);
-    if (!services) return options.storePath.empty() ? Autopilot::kCannotRun : Autopilot::kBadOption;
+    bool storeInUse = false;
+    services = platform::HostServices::open(config, error, &storeInUse);
+    if (!services) return storeInUse ? Autopilot::kCannotRun : Autopilot::kStoreUnusable;
     ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
     services->setAds(ads.get());
     engine::Platform p = services->platform();
@@ -50,7 +83,10 @@ int HeadlessGame::open(const AppOptions& options, const platform::HostServices::
     if (!pilot->load(services->resources(), error)) return pilot->exitCode();
     if (!host->boot(error, options.scene())) return Autopilot::kCannotRun;
     timings().booted();
-    pilot->start();
+    if (!pilot->start()) {
+        *error = pilot->failure();
+        return pilot->exitCode();
+    }
     return Autopilot::kDone;
 }
 
@@ -69,10 +105,12 @@ int runHeadless(const AppOptions& options) {
     Autopilot& pilot = *game.pilot;
     auto frame = [&] { timings().frame([&] { game.host->frame(); }); };
     pilot.playThrough(frame);
+    int code = pilot.exitCode();
     if (pilot.failed()) std::cerr << "rescue-tales: " << pilot.failure() << "\n";
-    // A walkthrough ends the run at its outcome unless --frames asks for more.
-    else
-        for (int i = 0, n = options.framesOr(options.autoplay ? 0 : kHeadlessFrames); i < n; ++i) frame();
+    else if (options.monkey) code = runMonkey(*game.host, options);
+    // A walkthrough or the monkey ends the run unless --frames asks for more.
+    if (!pilot.failed() && code == Autopilot::kDone)
+        for (int i = 0, n = options.framesOr(options.autoplay || options.monkey ? 0 : kHeadlessFrames); i < n; ++i) frame();
     if (options.dump) printDump(game.host->scene(), game.services->store(), options.gallery);
-    return pilot.exitCode();
+    return code;
 }

@@ -27,5 +27,6 @@ struct HeadlessGame {
 };
 
 // Exit codes (Autopilot's): 0 done, 1 could not run, 2 bad option value,
-// 3 a script or walkthrough step failed, 4 a walkthrough missed its outcome.
+// 3 a script or walkthrough step failed, 4 a walkthrough missed its outcome,
+// 5 the monkey broke an invariant, 6 the store cannot be used.
 int runHeadless(const AppOptions& options);

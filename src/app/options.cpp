@@ -17,6 +17,11 @@ bool parseCount(const std::string& text, int min, int* out) {
     return true;
 }
 
+bool parseEvents(const std::string& text, long* out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
+    return ec == std::errc{} && end == text.data() + text.size() && *out >= 0;
+}
+
 bool parseSeed(const std::string& text, uint64_t* out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
     return ec == std::errc{} && end == text.data() + text.size();
@@ -99,6 +104,12 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
             if (!v) return refuse("--date needs a date YYYY-MM-DD");
             o.today = platform::parseIsoDate(*v);
             if (!o.today) return refuse("--date needs a real date YYYY-MM-DD, not '" + *v + "'");
+        } else if (arg == "--monkey") {
+            const std::string* v = value();
+            long events = 0;
+            if (!v) return refuse("--monkey needs a number of events");
+            if (!parseEvents(*v, &events)) return refuse("--monkey needs a whole number of events >= 0, not '" + *v + "'");
+            o.monkey = events;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
             if (i + 1 < args.size() && args[i + 1] == "lose") {
@@ -114,10 +125,13 @@ bool parseOptions(const std::vector<std::string>& args, AppOptions* out, std::st
     if (o.headless && !o.screenshotFile.empty()) return refuse("--headless and --screenshot exclude each other");
     if (o.dump && !o.headless) return refuse("--dump needs --headless");
     // Each line plays from a fresh store on its own level, to its outcome.
-    bool playsItsOwn = o.play || o.gallery || o.autoplay || o.frames || o.dump || !o.scriptFile.empty() || !o.storePath.empty();
+    bool playsItsOwn = o.play || o.gallery || o.monkey || o.autoplay || o.frames || o.dump || !o.scriptFile.empty() || !o.storePath.empty();
     if (o.verifyLevels && (!o.headless || playsItsOwn))
         return refuse("--verify-levels goes with --headless and at most --seed, --date and --no-ads");
+    if (o.monkey && !o.headless) return refuse("--monkey needs --headless");
+    if (o.monkey && (o.autoplay || !o.scriptFile.empty())) return refuse("--monkey plays alone: not with --script or --autoplay");
     if (o.gallery && o.play) return refuse("--gallery and --play exclude each other: the gallery has no levels");
+    if (o.gallery && o.monkey) return refuse("--monkey plays the game: not with --gallery");
     *out = o;
     return true;
 }
@@ -137,11 +151,18 @@ void printUsage(std::ostream& out) {
            "  --autoplay [lose]         with --play: play its walkthrough (winning, or losing line)\n"
            "  --seed N                  the game's random seed (fixed unless in a window)\n"
            "  --date YYYY-MM-DD         the local date the game sees (default: today)\n"
+           "  --monkey N                with --headless: N seeded random input events (see --seed), the game's\n"
+           "                            invariants checked after every frame; with --play, from that level\n"
            "  --gallery                 the prop gallery: every scene prop to try, and a board to draw on\n"
            "  --timings                 print boot, first frame and worst frame times to stderr at exit\n"
            "  --verify-levels           with --headless: play every level's walkthroughs, each from a fresh store;\n"
            "                            one line per level, exit code of the first line that failed\n"
            "with --play, the script plays once the level has started (after the walkthrough, if any)\n"
-           "exit codes: 0 done, 1 could not run, 2 bad command line, 3 a script step failed,\n"
-           "            4 a walkthrough missed its outcome in time\n";
+           "exit codes: 0 done\n"
+           "            1 could not run (no display, a level that never started, the store in use by another game)\n"
+           "            2 bad command line, or a script or walkthrough it names that cannot be used\n"
+           "            3 a script step failed\n"
+           "            4 a walkthrough missed its outcome in time\n"
+           "            5 --monkey broke an invariant\n"
+           "            6 the progress store cannot be opened or written (missing folder, no permission)\n";
 }

@@ -29,6 +29,7 @@ struct AppOptions {
     bool autoplayLose = false;    // --autoplay lose: play each level's losing line
     std::optional<uint64_t> seed;            // else the scene's fixed seed; a fresh one in a window
     std::optional<engine::LocalDate> today;  // --date: the local date the game sees
+    std::optional<long> monkey;              // --monkey N: N random input events, invariants checked
     bool gallery = false;         // --gallery: the prop gallery instead of the game
     bool timings = false;         // --timings: start and frame times to stderr at exit
     bool verifyLevels = false;    // --verify-levels: every level's walkthroughs, each from a fresh store

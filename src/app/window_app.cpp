@@ -31,7 +31,7 @@ constexpr int kScreenshotFrames = 30;
 constexpr float kLongestStep = 0.1f;  // a stall must not teleport tweens
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 
-constexpr int kDone = Autopilot::kDone, kCannotRun = Autopilot::kCannotRun, kBadOption = Autopilot::kBadOption;
+constexpr int kDone = Autopilot::kDone, kCannotRun = Autopilot::kCannotRun;
 
 int refuse(const std::string& why, int code = kCannotRun) {
     std::cerr << "rescue-tales: " << why << "\n";
@@ -65,8 +65,9 @@ struct GameRun {
         config.storePath = options.storePath;
         config.today = options.today;
         std::string error;
-        services = platform::HostServices::open(config, &error);
-        if (!services) return refuse(error, options.storePath.empty() ? kCannotRun : kBadOption);
+        bool storeInUse = false;
+        services = platform::HostServices::open(config, &error, &storeInUse);
+        if (!services) return refuse(error, storeInUse ? kCannotRun : Autopilot::kStoreUnusable);
         ads = std::make_unique<platform::SimulatedAdNetwork>(options.noAds);
         services->setAds(ads.get());
         // A pulse shows where the game's primary pointer last was.
@@ -96,7 +97,7 @@ struct GameRun {
         if (!pilot->load(services->resources(), &error)) return refuse(error, pilot->exitCode());
         if (!host->boot(&error, options.scene())) return refuse(error);
         timings().booted();
-        pilot->start();
+        if (!pilot->start()) return refuse(pilot->failure(), pilot->exitCode());
         return kDone;
     }
     engine::Scene& scene() { return host->scene(); }

@@ -8,14 +8,48 @@
 
 namespace {
 
+// The open batches' writes, in order; stored when the outermost closes.
+int openBatches = 0;
+engine::KeyValueStore::Writes pending;
+
+ENGINE_RESET_ON_BOOT([] {
+    openBatches = 0;
+    pending.clear();
+});
+
 int32_t read(const std::string& key, int32_t fallback) {
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+        if (it->first == key) return it->second;
     engine::Scene* scene = engine::Scene::current();
     return scene ? scene->store().getOr(key, fallback) : fallback;
 }
 
 void write(const std::string& key, int32_t value) {
+    if (openBatches > 0) {
+        pending.emplace_back(key, value);
+        return;
+    }
     if (engine::Scene* scene = engine::Scene::current()) scene->store().set(key, value);
 }
+
+// A stored value the game never writes is stored again as `repaired`, once.
+void repair(const std::string& key, int32_t value, int32_t repaired, const std::string& range) {
+    engine::logError("stored " + key + " = " + std::to_string(value) + " lies outside " + range + ": repaired to " +
+                     std::to_string(repaired));
+    write(key, repaired);
+}
+
+// A value that lies outside lo..hi is stored again as the nearest one inside.
+int32_t readInRange(const std::string& key, int32_t fallback, int32_t lo, int32_t hi) {
+    int32_t value = read(key, fallback);
+    if (value >= lo && value <= hi) return value;
+    int32_t repaired = std::clamp(value, lo, hi);
+    repair(key, value, repaired, std::to_string(lo) + ".." + std::to_string(hi));
+    return repaired;
+}
+
+// At least one level, whatever the count reads.
+int32_t levelCount(LevelType world) { return std::max(1, Data::GetMaxLevel(world)); }
 
 bool isKnownWorld(LevelType world) {
     return world == LevelType::Sara || world == LevelType::Underground || world == LevelType::UnderSea ||
@@ -36,9 +70,26 @@ std::string LevelTypeName(LevelType world) {
     return engine::EnumNames<LevelType>::names[static_cast<size_t>(world)];
 }
 
+Data::Batch::Batch() { ++openBatches; }
+
+Data::Batch::~Batch() {
+    if (--openBatches > 0) return;
+    engine::KeyValueStore::Writes writes;
+    writes.swap(pending);
+    engine::Scene* scene = engine::Scene::current();
+    if (scene && !writes.empty()) scene->store().write(writes);
+}
+
 void Data::SetLockType(LevelType world, bool open) { write(LOCK + LevelTypeName(world), open ? 1 : 0); }
 
-bool Data::IsLockType(LevelType world) { return read(LOCK + LevelTypeName(world), 0) == 1; }
+// Any value but 1 reads as closed; it is stored as 0, which reads the same.
+bool Data::IsLockType(LevelType world) {
+    std::string key = LOCK + LevelTypeName(world);
+    int32_t stored = read(key, 0);
+    if (stored == 1) return true;
+    if (stored != 0) repair(key, stored, 0, "0 (closed) and 1 (open)");
+    return false;
+}
 
 void Data::SetCurType(LevelType world) {
     bool playable = world == LevelType::Sara || world == LevelType::Underground || world == LevelType::UnderSea;
@@ -52,7 +103,9 @@ LevelType Data::GetCurType() {
 
 void Data::SetMaxPassLevel(int level, LevelType world) { write(LevelTypeName(world) + MAXPASS_LEVEL, level); }
 
-int Data::GetMaxPassLevel(LevelType world) { return read(LevelTypeName(world) + MAXPASS_LEVEL, INIT_MAXPASSLEVEL); }
+int Data::GetMaxPassLevel(LevelType world) {
+    return readInRange(LevelTypeName(world) + MAXPASS_LEVEL, INIT_MAXPASSLEVEL, 0, levelCount(world));
+}
 
 void Data::UpMaxPassLevel(LevelType world) {
     // Grows by one per call, only once the player has reached it.
@@ -68,7 +121,9 @@ int Data::GetMaxLevel(LevelType world) { return read(LevelTypeName(world) + MAX_
 
 void Data::SetCurLevel(int level, LevelType world) { write(LevelTypeName(world) + CUR_LEVEL, level); }
 
-int Data::GetCurLevel(LevelType world) { return read(LevelTypeName(world) + CUR_LEVEL, INIT_LEVEL); }
+int Data::GetCurLevel(LevelType world) {
+    return readInRange(LevelTypeName(world) + CUR_LEVEL, INIT_LEVEL, 1, levelCount(world));
+}
 
 void Data::UpCurLevel(LevelType world) {
     int cur = GetCurLevel(world);
@@ -76,6 +131,7 @@ void Data::UpCurLevel(LevelType world) {
 }
 
 bool Data::UpCoin(CoinType type) {
+    Batch payment;
     int64_t coins = GetCoin();
     int64_t change = 0;
     switch (type) {
@@ -90,7 +146,15 @@ bool Data::UpCoin(CoinType type) {
     return true;
 }
 
-int Data::GetCoin() { return read(COIN, 0); }
+int Data::GetCoin() { return readInRange(COIN, 0, 0, INT32_MAX); }
+
+bool Data::BuyTip(TipsType kind) {
+    if (kind != TipsType::tip1 && kind != TipsType::tip2) return false;
+    Batch purchase;
+    if (!UpCoin(kind == TipsType::tip1 ? CoinType::tip1 : CoinType::tip2)) return false;
+    OpenTips(kind);
+    return true;
+}
 
 std::string Data::GetTypeTitle(LevelType world) {
     switch (world) {

@@ -1,6 +1,9 @@
 #pragma once
 // The player's progress and settings, kept only in the key-value store:
-// every read asks the store, every write goes straight back to it.
+// every read asks the store, every write goes straight back to it (or, while
+// a Batch is open, with the batch). A stored value outside its range (a
+// damaged or hand-edited store) is put back in range when read, once, with
+// a log line naming the key: no stored value can strand the player.
 #include <cstdint>
 #include <string>
 
@@ -32,6 +35,17 @@ public:
     static constexpr int INIT_MAXLEVEL = 6;
     static constexpr int INIT_MAXPASSLEVEL = 0;
 
+    // The writes made while one is open are kept back and stored as one
+    // transaction when the outermost one closes: a purchase, a payout or a
+    // level credit is stored whole or not at all. Reads see them meanwhile.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // Worlds: open flag and the current one.
     static void SetLockType(LevelType world, bool open);
     static bool IsLockType(LevelType world);  // true when the world is open
@@ -51,6 +65,9 @@ public:
     // Coins: false (and nothing written) when the balance cannot pay.
     static bool UpCoin(CoinType type);
     static int GetCoin();
+    // Pays for a tip of the current level and opens it, in one batch; false
+    // (and nothing written) when the balance cannot pay.
+    static bool BuyTip(TipsType kind);
 
     static std::string GetTypeTitle(LevelType world);
 

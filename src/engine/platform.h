@@ -22,13 +22,17 @@ public:
     virtual std::optional<std::string> readText(const std::string& path) = 0;
 };
 
-// Persistent integers. A write is durable when set() returns.
+// Persistent integers. A write is durable when it returns; a batch of writes
+// is one transaction: after a crash at any instant either all of it is kept
+// or none (a purchase never takes the coins without giving what they bought).
 class KeyValueStore {
 public:
+    using Writes = std::vector<std::pair<std::string, int32_t>>;
     virtual ~KeyValueStore() = default;
     virtual std::optional<int32_t> get(const std::string& key) = 0;
-    virtual void set(const std::string& key, int32_t value) = 0;
+    virtual void write(const Writes& batch) = 0;
     virtual std::vector<std::pair<std::string, int32_t>> all() = 0;  // sorted by key
+    void set(const std::string& key, int32_t value) { write({{key, value}}); }
     int32_t getOr(const std::string& key, int32_t fallback) { return get(key).value_or(fallback); }
 };
 

@@ -4,14 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/json_text.h"
+
 namespace engine {
 
 Json parseJson(const std::string& file, const std::string& text) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw TemplateError{file + ": bad JSON: " + e.what()};
-    }
+    Json doc;
+    std::string why;
+    if (!parseJsonText(text, &doc, &why)) throw TemplateError{file + ": bad JSON: " + why};
+    return doc;
 }
 
 std::string indexed(std::string_view key, size_t i) {

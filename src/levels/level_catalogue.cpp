@@ -7,6 +7,7 @@
 #include "core/game_report.h"
 #include "core/game_state.h"
 #include "core/level_manger.h"
+#include "engine/json_text.h"
 #include "engine/platform.h"
 #include "engine/scene.h"
 
@@ -53,11 +54,8 @@ bool readWalkthrough(engine::Resources& resources, LevelType world, int level, W
 }
 
 bool parseWalkthrough(const std::string& text, Walkthrough* out, std::string* error) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        *error = "not valid JSON";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!engine::parseJsonText(text, &doc, error)) return false;
     if (!doc.is_object()) {
         *error = "must be an object {\"timeLimit\": seconds, \"win\": [steps], \"lose\": [steps]}";
         return false;

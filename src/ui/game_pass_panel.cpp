@@ -53,6 +53,7 @@ void GamePassPanel::onEnabled() {
 
 void GamePassPanel::_NextLeveL() {
     VibratorManager::Trigger(HapticTypes::LightImpact);
+    Data::Batch credit;  // every key of the step to the next level, or none
     LevelManger::Instance()->LoadNextLevel();
     GameState::GameLoad();
 }

@@ -165,8 +165,7 @@ void GameUI::_OnOneTipsBtn() {
         ShowTipsBox(BoxType::tip1);
         return;
     }
-    if (Data::UpCoin(CoinType::tip1)) {
-        Data::OpenTips(TipsType::tip1);
+    if (Data::BuyTip(TipsType::tip1)) {
         isOneTxt = true;
         engine::logInfo("显示提示1");
         ShowTipsBox(BoxType::tip1);
@@ -186,8 +185,7 @@ void GameUI::_OnTwoTipsBtn() {
         ShowTipsBox(BoxType::tip2);
         return;
     }
-    if (Data::UpCoin(CoinType::tip2)) {
-        Data::OpenTips(TipsType::tip2);
+    if (Data::BuyTip(TipsType::tip2)) {
         istwoTxt = true;
         engine::logInfo("显示提示2");
         ShowTipsBox(BoxType::tip2);
@@ -201,6 +199,7 @@ void GameUI::_OnTwoTipsBtn() {
 }
 
 void GameUI::_OnNextBtn() {
+    Data::Batch skip;  // the coins and the level they buy are stored together
     if (Data::UpCoin(CoinType::Next)) {
         // The skipped level counts as passed.
         LevelManger::Instance()->LoadNextLevel();

@@ -110,7 +110,7 @@ protected:
     CloneTest() {
         journal.clear();
         tp.resources.files["sprites.json"] = R"({"include": ["sprites/a.json"]})";
-        tp.resources.files["sprites/a.json"] = R"({"dot": {"shape": "ellipse"}, "star": {"shape": "ellipse"}})";
+        tp.resources.files["sprites/a.json"] = R"({"dot": {"shape": "ellipse", "color": "#FFFFFF"}, "star": {"shape": "ellipse", "color": "#FFFFFF"}})";
         tp.resources.files["level.json"] = kLevel;
         std::string error;
         const engine::Template* t = scene.templates().load("level.json", &error);

@@ -548,7 +548,7 @@ TEST_F(GestureTest, SwipeEndFollowsTheReportsOfTheFingerThatSwiped) {
 }
 
 TEST_F(GestureTest, ATemplateBindsReportsDuringTheSwipeAndItsEnd) {
-    tp.resources.files = {{"sprites.json", "{}"}, {"monkey.json", R"({
+    tp.resources.files = {{"sprites.json", R"({"include": []})"}, {"monkey.json", R"({
       "name": "monKey", "size": [300, 300], "image": {}, "behaviours": [{"type": "StrokeCounter"}],
       "swipe": {"continuous": true,
                 "onSwipe": [{"behaviour": "StrokeCounter", "handler": "_OnSwipeMonkey"}],

@@ -26,7 +26,7 @@ class MaskTest : public ::testing::Test {
 protected:
     MaskTest() {
         tp.resources.files["sprites.json"] = R"({"include": ["sprites/a.json"]})";
-        tp.resources.files["sprites/a.json"] = R"({"dot": {"shape": "ellipse"}})";
+        tp.resources.files["sprites/a.json"] = R"({"dot": {"shape": "ellipse", "color": "#FFFFFF"}})";
     }
 
     Node& picture(Node& parent, const std::string& name, Vec2 pos, Vec2 size) {

@@ -131,7 +131,7 @@ ENGINE_REGISTER(TplWired);
 const std::map<std::string, std::string> kCatalogue = {
     {"sprites.json", R"({"include": ["sprites/a.json", "sprites/b.json"]})"},
     {"sprites/a.json", R"({"boat": {"emoji": "x"}})"},
-    {"sprites/b.json", R"({"sail": {"shape": "ellipse"}})"},
+    {"sprites/b.json", R"({"sail": {"shape": "ellipse", "color": "#FFFFFF"}})"},
 };
 
 class TemplateTest : public ::testing::Test {
@@ -573,6 +573,14 @@ TEST_F(TemplateTest, LoadsAreCachedByPath) {
     EXPECT_FALSE(scene.templates().exists("u.json"));
 }
 
+// A node in a node ... `depth` times: the stack of a recursive walk runs out long before.
+std::string nestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
 // Each faulty file fails its load with one line naming the file and node.
 struct BadCase {
     const char* name;
@@ -639,11 +647,11 @@ const BadCase kBadCases[] = {
      "t.json: r: image: sprite: unknown sprite 'boat'", false, false},
     {"SpriteNamedTwice",
      {{"sprites.json", R"({"include": ["sprites/a.json", "sprites/c.json"]})"},
-      {"sprites/a.json", R"({"boat": {}})"},
-      {"sprites/c.json", R"({"boat": {}})"},
+      {"sprites/a.json", R"({"boat": {"emoji": "x"}})"},
+      {"sprites/c.json", R"({"boat": {"emoji": "y"}})"},
       {"t.json", R"({"name": "r"})"}},
-     "sprites/c.json: sprite 'boat' is already named in sprites/a.json", false, false},
-    {"BadJson", {{"t.json", R"({"name": "r", )"}}, "t.json: bad JSON: [json.exception.parse_error", true},
+     "sprites/c.json: boat: already named in sprites/a.json", false, false},
+    {"BadJson", {{"t.json", R"({"name": "r", )"}}, "t.json: bad JSON: parse error at line 1, column 15", true},
     {"RootNotAnObject", {{"t.json", "[1]"}}, "t.json: (root): expected an object"},
     {"IncludeCycle",
      {{"t.json", R"({"name": "r", "children": [{"include": "u.json"}]})"},
@@ -672,6 +680,28 @@ const BadCase kBadCases[] = {
      "t.json: r/c: image: touch: expected true or false"},
     {"UnknownClip", {{"t.json", R"({"name": "r", "animation": {"playing": "run", "clips": [{"name": "walk"}]}})"}},
      "t.json: r: animation: playing: unknown clip 'run'"},
+    // Nesting that would overflow the stack of whatever walks it.
+    {"NestedTooDeep", {{"t.json", nestedChildren(20000)}}, "t.json: bad JSON: nested deeper than 100 levels"},
+    {"NumberBeyondDouble", {{"t.json", R"({"name": "r", "pos": [1e400, 0]})"}},
+     "t.json: bad JSON: number overflow parsing '1e400'"},
+    {"WrongTypes", {{"t.json", R"({"name": "r", "children": [{"name": 3}]})"}}, "t.json: r/#0: name: expected a string"},
+    // The catalogue is checked as the window draws it, in every host.
+    {"CatalogueUnknownShape",
+     {{"sprites.json", R"({"include": ["sprites/a.json"]})"}, {"sprites/a.json", R"({"x": {"shape": "blob"}})"},
+      {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: x: unknown shape \"blob\"", false, false},
+    {"CataloguePolygonWithoutPoints",
+     {{"sprites.json", R"({"include": ["sprites/a.json"]})"},
+      {"sprites/a.json", R"({"x": {"shape": "polygon", "color": "#FFFFFF", "points": []}})"}, {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: x: points must list at least three [x, y]", false, false},
+    {"CatalogueBadGradient",
+     {{"sprites.json", R"({"include": ["sprites/a.json"]})"},
+      {"sprites/a.json", R"({"x": {"shape": "gradient", "top": "blue", "bottom": "#00FF00"}})"}, {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: x: top must be \"#RRGGBB\" or \"#RRGGBBAA\"", false, false},
+    {"CatalogueEmptyEmoji",
+     {{"sprites.json", R"({"include": ["sprites/a.json"]})"}, {"sprites/a.json", R"({"x": {"emoji": ""}})"},
+      {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: x: emoji must be a glyph", false, false},
 };
 
 TEST_P(TemplateErrorTest, FailsWithOneLineNamingFileAndNode) {

@@ -1,6 +1,7 @@
 // The progress store: defaults, keys, coins, tips, level steps and text ids.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "core/data.h"
@@ -135,11 +136,14 @@ TEST_F(DataTest, HighestPassedGrowsByOneOnlyWhenReached) {
 
 TEST_F(DataTest, CurrentLevelStepsWhileWithinTheCount) {
     Data::SetMaxLevel(20, LevelType::Underground);
-    for (auto [from, to] : {std::pair{5, 6}, {20, 21}, {21, 21}}) {
+    // Past the count (the loader moves on to the next world before that) it
+    // is stored, and read back repaired.
+    for (auto [from, after] : {std::pair{5, 6}, {20, 21}}) {
         Data::SetCurLevel(from, LevelType::Underground);
         Data::UpCurLevel(LevelType::Underground);
-        EXPECT_EQ(Data::GetCurLevel(LevelType::Underground), to) << from;
+        EXPECT_EQ(stored("UndergroundCUR_LEVEL"), after) << from;
     }
+    EXPECT_EQ(Data::GetCurLevel(LevelType::Underground), 20);
 }
 
 TEST_F(DataTest, WorldTitles) {
@@ -187,4 +191,83 @@ TEST_F(DataTest, TipBodyWithoutATableOrWithAGapIsNoTips) {
     StringClass::stringDict = {{1, "a"}, {2, "b"}, {4, "d"}, {5, "e"}};
     EXPECT_EQ(Data::GetTipBody(LevelType::Sara, 1, TipsType::tip2), "no tips");  // id 3 missing
     EXPECT_EQ(Data::GetTipBody(LevelType::Sara, 1, TipsType::endTxt), "d");
+}
+
+// A value no build of the game writes (a damaged or edited store, a level
+// number from --play of an older build) must not strand the player: it is
+// read back in range, and stored so, with one line naming the key.
+TEST_F(DataTest, OutOfRangeStoredValuesAreRepairedWhenRead) {
+    struct Case {
+        const char* key;
+        int32_t stored;
+        std::function<int()> read;
+        int32_t repaired;
+    };
+    const Case cases[] = {
+        {"SaraCUR_LEVEL", 21, [] { return Data::GetCurLevel(LevelType::Sara); }, 20},
+        {"SaraCUR_LEVEL", 0, [] { return Data::GetCurLevel(LevelType::Sara); }, 1},
+        {"SaraCUR_LEVEL", -5, [] { return Data::GetCurLevel(LevelType::Sara); }, 1},
+        {"SaraCUR_LEVEL", 1000000000, [] { return Data::GetCurLevel(LevelType::Sara); }, 20},
+        {"SaraMAXPASS_LEVEL", 25, [] { return Data::GetMaxPassLevel(LevelType::Sara); }, 20},
+        {"SaraMAXPASS_LEVEL", -1, [] { return Data::GetMaxPassLevel(LevelType::Sara); }, 0},
+        {"LOCKUnderground", 7, [] { return static_cast<int>(Data::IsLockType(LevelType::Underground)); }, 0},
+        {"LOCKUnderground", -1, [] { return static_cast<int>(Data::IsLockType(LevelType::Underground)); }, 0},
+        {"COIN", -40, [] { return Data::GetCoin(); }, 0},
+    };
+    Data::SetMaxLevel(20, LevelType::Sara);
+    for (const Case& c : cases) {
+        tp.log.lines.clear();
+        tp.log.errors.clear();
+        tp.store.set(c.key, c.stored);
+        EXPECT_EQ(c.read(), c.repaired) << c.key << " " << c.stored;
+        EXPECT_EQ(stored(c.key), c.repaired) << c.key << " " << c.stored;
+        ASSERT_EQ(tp.log.errors.size(), 1u) << c.key << " " << c.stored;
+        EXPECT_NE(tp.log.errors[0].find(c.key), std::string::npos) << tp.log.errors[0];
+        EXPECT_EQ(c.read(), c.repaired);
+        EXPECT_EQ(tp.log.errors.size(), 1u) << "repaired once";
+    }
+    // What lies in range is read as it is, and nothing is written.
+    tp.log.lines.clear();
+    tp.store.batches.clear();
+    tp.store.set("SaraCUR_LEVEL", 20);
+    tp.store.set("COIN", INT32_MAX);
+    EXPECT_EQ(Data::GetCurLevel(LevelType::Sara), 20);
+    EXPECT_EQ(Data::GetCoin(), INT32_MAX);
+    EXPECT_EQ(tp.store.batches.size(), 2u);
+    EXPECT_TRUE(tp.log.lines.empty());
+}
+
+// A purchase reaches the store as one transaction: the coins and what they
+// bought, or nothing at all.
+TEST_F(DataTest, PurchasesAndCreditsAreStoredAsOneBatch) {
+    using Writes = engine::KeyValueStore::Writes;
+    Data::SetCurType(LevelType::Sara);
+    Data::SetCurLevel(3, LevelType::Sara);
+    tp.store.set("COIN", 60);
+    tp.store.batches.clear();
+
+    EXPECT_TRUE(Data::BuyTip(TipsType::tip1));
+    EXPECT_TRUE(Data::BuyTip(TipsType::tip2));
+    EXPECT_FALSE(Data::BuyTip(TipsType::title));  // not for sale
+    EXPECT_EQ(tp.store.batches, (std::vector<Writes>{{{"COIN", 40}, {"3SaraTIPS1", 1}}, {{"COIN", 10}, {"3SaraTIPS2", 1}}}));
+    tp.store.batches.clear();
+    EXPECT_FALSE(Data::BuyTip(TipsType::tip2));  // 10 coins left
+    EXPECT_TRUE(tp.store.batches.empty());
+
+    // Reads inside a batch see its writes; only the outermost stores them.
+    {
+        Data::Batch outer;
+        EXPECT_TRUE(Data::UpCoin(CoinType::video));
+        {
+            Data::Batch inner;
+            Data::SetCurLevel(Data::GetCurLevel(LevelType::Sara) + 1, LevelType::Sara);
+            Data::SetMaxPassLevel(3, LevelType::Sara);
+        }
+        EXPECT_EQ(Data::GetCoin(), 30);
+        EXPECT_EQ(Data::GetCurLevel(LevelType::Sara), 4);
+        EXPECT_TRUE(tp.store.batches.empty());
+        EXPECT_EQ(stored("COIN"), 10);
+    }
+    EXPECT_EQ(tp.store.batches,
+              (std::vector<Writes>{{{"COIN", 30}, {"SaraCUR_LEVEL", 4}, {"SaraMAXPASS_LEVEL", 3}}}));
 }

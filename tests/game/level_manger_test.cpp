@@ -89,13 +89,25 @@ TEST(LevelManger, AnEmptySlotInstantiatesNothingWithoutAnError) {
     EXPECT_TRUE(h.log().errors.empty());
 }
 
+// A stored level outside its world is repaired when read; the loader's own
+// check still guards a list shorter than the stored count.
 TEST(LevelManger, LevelNumbersOutsideTheListAreErrors) {
-    for (int level : {0, 9, -3}) {
-        GameHarness h({{"CUR_TYPE", 3}, {"UnderSeaCUR_LEVEL", level}});
+    GameHarness h({{"CUR_TYPE", 3}, {"UnderSeaCUR_LEVEL", 6}});
+    ASSERT_TRUE(h.boot()) << h.error();
+    loader(h)->UnderseaLevels.resize(4);
+    EXPECT_FALSE(loader(h)->LoadLevel());
+    EXPECT_EQ(h.log().errors, std::vector<std::string>{"level 6 lies outside the 4 levels of UnderSea"});
+    EXPECT_EQ(readLevel(h)->childCount(), 0);
+}
+
+TEST(LevelManger, StoredLevelsOutsideTheWorldAreRepairedAndLoad) {
+    for (auto [stored, repaired] : {std::pair{0, 1}, {9, 8}, {-3, 1}}) {
+        GameHarness h({{"CUR_TYPE", 3}, {"UnderSeaCUR_LEVEL", stored}});
         ASSERT_TRUE(h.boot()) << h.error();
-        EXPECT_FALSE(loader(h)->LoadLevel()) << level;
-        EXPECT_EQ(h.log().errors.size(), 1u) << level;
-        EXPECT_EQ(readLevel(h)->childCount(), 0);
+        EXPECT_TRUE(loader(h)->LoadLevel()) << stored;
+        EXPECT_TRUE(h.log().has("加载UnderSea类型的level" + std::to_string(repaired))) << stored;
+        EXPECT_EQ(h.log().errors.size(), 1u) << "the repair, naming UnderSeaCUR_LEVEL";
+        EXPECT_EQ(readLevel(h)->childCount(), 1);
     }
 }
 

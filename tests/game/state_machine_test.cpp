@@ -143,19 +143,17 @@ TEST(StateMachine, LoadOfAnEmptySlotStaysLoadAndTriesAgainEachFrame) {
     EXPECT_EQ(shownScreen(h), "GameUI");
 }
 
-TEST(StateMachine, LoadOfALevelOutsideItsListFailsEachFrameAndKeepsTheStartScreen) {
-    GameHarness h({{"CUR_TYPE", 1}, {"SaraCUR_LEVEL", 25}});
+// A level number beyond its world (once written by --play Sara:21) used to
+// keep the game in Load for good; it is read back as the world's last level.
+TEST(StateMachine, AStoredLevelBeyondItsWorldIsRepairedAndTheWorldPlays) {
+    GameHarness h({{"CUR_TYPE", 2}, {"UndergroundCUR_LEVEL", 25}});
     ASSERT_TRUE(h.boot()) << h.error();
     GameState::GameLoad();
     h.step(3);
-    EXPECT_EQ(GameState::CurrentState(), GS::Load);
-    EXPECT_EQ(h.log().count("加载Sara类型的level25"), 3);
-    EXPECT_EQ(h.log().errors.size(), 3u);
-    EXPECT_EQ(readLevel(h)->childCount(), 0);
-    EXPECT_FALSE(readLevel(h)->activeSelf());
-    EXPECT_EQ(shownScreen(h), "StartUI");
-    // The start screen still takes touches.
-    engine::Node* hit = engine::hitTest(h.scene().root(), {0, 0});
-    while (hit && hit != screen(h, "StartUI")) hit = hit->parent();
-    EXPECT_NE(hit, nullptr);
+    EXPECT_EQ(GameState::CurrentState(), GS::Start);
+    EXPECT_EQ(h.log().count("加载Underground类型的level12"), 1);
+    EXPECT_EQ(h.store().get("UndergroundCUR_LEVEL"), 12);
+    EXPECT_EQ(h.log().errors.size(), 1u);
+    EXPECT_EQ(readLevel(h)->childCount(), 1);
+    EXPECT_EQ(shownScreen(h), "GameUI");
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/store/sqlite_store.h"
+#include "support/test_platform.h"
 #include "temp_dir.h"
 
 namespace {
@@ -24,9 +26,9 @@ protected:
         app_ = app;
     }
 
-    Outcome run(const std::vector<std::string>& args) {
+    Outcome run(const std::vector<std::string>& args, const std::string& environment = "") {
         // XDG_DATA_HOME keeps a default store inside the test's folder.
-        std::string command = env + "XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
+        std::string command = env + environment + " XDG_DATA_HOME='" + dir.file("data") + "' '" + app_ + "'";
         for (auto& a : args) command += " '" + a + "'";
         command += " >'" + dir.file("out") + "' 2>'" + dir.file("err") + "'";
         int status = std::system(command.c_str());
@@ -147,17 +149,106 @@ TEST_F(AppTest, ScriptsRunBeforeTheFramesAndAFailedStepExitsThree) {
     EXPECT_TRUE(nlohmann::json::parse(failed.out, nullptr, false).is_object()) << "the dump still comes";
 }
 
-TEST_F(AppTest, UnusableScriptOrStoreOptionsExitTwo) {
+TEST_F(AppTest, UnusableScriptsExitTwoAndUnusableStoresSix) {
     std::string broken = dir.write("broken.json", "[{\"tap\": 3}]");
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--headless", "--store", ":memory:", "--script", dir.file("absent.json")},
-             {"--headless", "--store", ":memory:", "--script", broken},
-             {"--headless", "--store", dir.file("no/such/folder/p.sqlite")},
+    std::string deep = dir.write("deep.json", "[{\"wait\": " + std::string(100000, '[') + std::string(100000, ']') + "}]");
+    for (const auto& [args, code] : std::vector<std::pair<std::vector<std::string>, int>>{
+             {{"--headless", "--store", ":memory:", "--script", dir.file("absent.json")}, 2},
+             {{"--headless", "--store", ":memory:", "--script", broken}, 2},
+             {{"--headless", "--store", ":memory:", "--script", deep}, 2},
+             {{"--screenshot", dir.file("s.png"), "--store", ":memory:", "--script", deep}, 2},
+             {{"--headless", "--store", dir.file("no/such/folder/p.sqlite")}, 6},
+             {{"--screenshot", dir.file("s.png"), "--store", dir.file("no/such/folder/p.sqlite")}, 6},
          }) {
         Outcome r = run(args);
-        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_EQ(r.code, code) << args.back();
         EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
         EXPECT_EQ(r.err.rfind("rescue-tales: ", 0), 0u) << r.err;
+    }
+    EXPECT_NE(run({"--headless", "--store", ":memory:", "--script", deep}).err.find("nested deeper than 100 levels"),
+              std::string::npos);
+    Outcome help = run({"--help"});
+    for (const char* code : {"1 could not run", "2 bad command line", "5 --monkey broke an invariant",
+                             "6 the progress store cannot be opened or written"})
+        EXPECT_NE(help.out.find(code), std::string::npos) << code;
+}
+
+// --play Sara:21 once stored level 21, and no tap could reach Desert Island again.
+TEST_F(AppTest, PlayRefusesALevelOutsideItsWorldAndStoresNothingOfIt) {
+    std::string store = dir.file("p.sqlite");
+    Outcome r = run({"--headless", "--store", store, "--play", "Sara:21", "--frames", "2"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "rescue-tales: --play Sara:21: Desert Island has 20 levels (Sara:1 to Sara:20)\n");
+    Outcome dump = run({"--headless", "--store", store, "--frames", "0", "--dump"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_FALSE(nlohmann::json::parse(dump.out)["store"].contains("SaraCUR_LEVEL"));
+    EXPECT_EQ(run({"--headless", "--store", ":memory:", "--play", "UnderSea:9"}).code, 2);
+}
+
+// One store, one game: two games on a file would lose each other's coins.
+TEST_F(AppTest, ASecondGameOnTheSameStoreSaysSoAndExitsOne) {
+    std::string store = dir.file("p.sqlite");
+    testing_support::RecordingLog log;
+    std::string error;
+    auto held = platform::SqliteStore::open(store, log, &error);
+    ASSERT_TRUE(held) << error;
+    Outcome refused = run({"--headless", "--store", store, "--frames", "1"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "rescue-tales: progress store " + store + ": in use by another game process (one store, one game at a time)\n");
+    EXPECT_EQ(run({"--headless", "--store", dir.file("other.sqlite"), "--frames", "1"}).code, 0);
+    EXPECT_EQ(run({"--headless", "--store", ":memory:", "--frames", "1"}).code, 0);
+    held.reset();
+    EXPECT_EQ(run({"--headless", "--store", store, "--frames", "1"}).code, 0);
+}
+
+TEST_F(AppTest, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
+    Outcome r = run({"--screenshot", "/dev/full", "--store", ":memory:", "--frames", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.find("Screenshot written"), std::string::npos) << r.out;
+    ASSERT_EQ(lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind("rescue-tales: cannot write /dev/full: ", 0), 0u) << r.err;
+}
+
+// A text of millions of characters in the text table once crashed the font
+// library; a label draws its first characters and says so once.
+TEST_F(AppTest, AHugeTextTableEntryIsCutWhereItIsDrawn) {
+    std::string assets = dir.file("assets");
+    std::filesystem::copy(RT_SOURCE_DIR "/assets", assets, std::filesystem::copy_options::recursive);
+    std::string table = platform_tests::readFile(assets + "/Xml/TessivarA.xml");
+    size_t title = table.find("text_en=\"", table.find("id=\"1\""));
+    ASSERT_NE(title, std::string::npos);
+    size_t start = title + 9, end = table.find('"', start);
+    table.replace(start, end - start, std::string(3500000, 'W'));
+    dir.write("assets/Xml/TessivarA.xml", table);
+    std::string picture = dir.file("huge.png");
+    Outcome r = run({"--screenshot", picture, "--store", ":memory:", "--play", "Sara:1", "--frames", "2"},
+                    "LANG=en_US.UTF-8 RT_ASSETS='" + assets + "'");
+    EXPECT_EQ(r.code, 0) << r.err.substr(0, 500);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    size_t cut = r.err.find("a label's text of 3500000 bytes is cut to its first 2000 characters");
+    EXPECT_NE(cut, std::string::npos) << r.err.substr(0, 500);
+    EXPECT_EQ(r.err.find("is cut to", r.err.find("is cut to") + 1), std::string::npos) << "said once";
+}
+
+// The monkey: the same seed plays the same game; a summary line at the end.
+TEST_F(AppTest, TheMonkeyPlaysRepeatablyAndReportsItsFigures) {
+    auto monkey = [&](const std::string& seed) {
+        Outcome r = run({"--headless", "--store", ":memory:", "--monkey", "100", "--seed", seed, "--dump"});
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.err.find("monkey: 100 events, "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(", seed " + seed + ": no invariant broken"), std::string::npos) << r.err;
+        return nlohmann::json::parse(r.out, nullptr, false);
+    };
+    nlohmann::json first = monkey("7");
+    EXPECT_EQ(first, monkey("7"));
+    EXPECT_EQ(first["seed"], 7);
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--monkey", "5"},
+                                                                  {"--headless", "--monkey", "many"},
+                                                                  {"--headless", "--monkey", "5", "--script", "x.json"}}) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(lines(r.err).size(), 1u) << r.err;
     }
 }
 

@@ -272,7 +272,7 @@ TEST(ScriptParse, BadScriptsAreRefusedWithTheStepAndTheReason) {
     engine::Scene scene(tp.platform());
     platform::ScriptPlayer player(scene);
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"[{]", "not valid JSON"},
+        {"[{]", "parse error at line 1, column 3: syntax error while parsing object key"},
         {R"({"steps": 3})", "needs a \"steps\" list"},
         {R"({"timeLimit": -1, "steps": []})", "\"timeLimit\" must lie in"},
         {R"([{"jump": "Panel"}])", "step 1 {\"jump\":\"Panel\"}: names no step kind"},

@@ -172,6 +172,7 @@ TEST_F(SqliteStoreTest, AnEmptyFileBecomesAStoreWithoutBeingMoved) {
     store->set("COIN", 1);
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_TRUE(log.lines.empty());
+    store.reset();
     EXPECT_EQ(open()->get("COIN"), 1);
 }
 
@@ -197,6 +198,65 @@ TEST_F(SqliteStoreTest, AFolderThatDoesNotExistIsAnErrorAndTouchesNothing) {
     EXPECT_FALSE(SqliteStore::open(missing, log, &error));
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(dir.file("no")));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Two games on one file would each keep a copy and write over the other's
+// progress: while one store has the file, any other opening it is refused.
+TEST_F(SqliteStoreTest, AFileOpenElsewhereIsRefusedAsInUse) {
+    auto first = open();
+    first->set("COIN", 200);
+    std::string error;
+    bool inUse = false;
+    EXPECT_FALSE(SqliteStore::open(path, log, &error, &inUse));
+    EXPECT_TRUE(inUse);
+    EXPECT_EQ(error, "progress store " + path + ": in use by another game process (one store, one game at a time)");
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        testing_support::RecordingLog childLog;
+        bool childInUse = false;
+        _exit(SqliteStore::open(path, childLog, &error, &childInUse) ? 1 : childInUse ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process is refused too";
+
+    first.reset();
+    auto again = SqliteStore::open(path, log, &error, &inUse);
+    ASSERT_TRUE(again) << error;
+    EXPECT_FALSE(inUse);
+    EXPECT_EQ(again->get("COIN"), 200);
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+// A batch is one transaction: a process killed while it commits keeps all
+// of it or none, and what an earlier batch stored is there either way.
+TEST_F(SqliteStoreTest, ABatchIsKeptWholeOrNotAtAll) {
+    for (int round = 0; round < 8; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testing_support::RecordingLog childLog;
+            std::string error;
+            auto store = SqliteStore::open(path, childLog, &error);
+            if (!store) _exit(1);
+            for (int32_t n = store->getOr("n", 0) + 1;; ++n) {
+                engine::KeyValueStore::Writes batch{{"n", n}};
+                for (int k = 0; k < 20; ++k) batch.emplace_back("k" + std::to_string(k), n);
+                store->write(batch);
+            }
+        }
+        usleep(static_cast<useconds_t>(20000 + 7919 * round % 30000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        auto store = open();
+        ASSERT_TRUE(store);
+        int32_t n = store->getOr("n", 0);
+        for (int k = 0; k < 20; ++k) EXPECT_EQ(store->getOr("k" + std::to_string(k), 0), n) << "round " << round;
+    }
     EXPECT_TRUE(log.lines.empty());
 }
 

@@ -114,7 +114,7 @@ TEST(SpriteCatalogue, NamesAreUniqueAcrossFiles) {
     SpriteCatalogue cat;
     std::string error;
     EXPECT_FALSE(cat.load(res, &error));
-    EXPECT_EQ(error, "b.json: sun: defined twice");
+    EXPECT_EQ(error, "b.json: sun: already named in a.json");
 }
 
 TEST(SpriteCatalogue, TheGameCatalogueLoads) {

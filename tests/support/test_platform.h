@@ -21,12 +21,16 @@ public:
 class MapStore : public engine::KeyValueStore {
 public:
     std::map<std::string, int32_t> values;
+    std::vector<Writes> batches;  // every write() as it came, one transaction each
     std::optional<int32_t> get(const std::string& key) override {
         auto it = values.find(key);
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    void set(const std::string& key, int32_t value) override { values[key] = value; }
+    void write(const Writes& batch) override {
+        batches.push_back(batch);
+        for (auto& [key, value] : batch) values[key] = value;
+    }
     std::vector<std::pair<std::string, int32_t>> all() override { return {values.begin(), values.end()}; }
 };
 

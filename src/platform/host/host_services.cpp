@@ -21,14 +21,14 @@ HostServices::HostServices(const Config& config)
     if (config.today) fixedClock_.emplace(*config.today);
 }
 
-std::unique_ptr<HostServices> HostServices::open(const Config& config, std::string* error) {
+std::unique_ptr<HostServices> HostServices::open(const Config& config, std::string* error, bool* storeInUse) {
     std::unique_ptr<HostServices> services(new HostServices(config));
     std::string path = config.storePath.empty() ? services->system_.dataFolder() + "/" + kStoreFileName : config.storePath;
     services->storePath_ = path;
     if (path == kMemoryStorePath) {
         services->store_ = std::make_unique<MemoryStore>();
     } else {
-        services->store_ = SqliteStore::open(path, services->log_, error);
+        services->store_ = SqliteStore::open(path, services->log_, error, storeInUse);
         if (!services->store_) return nullptr;
     }
     return services;

@@ -36,8 +36,9 @@ public:
         std::ostream* errors = &std::cerr;
         EnvLookup env = processEnvironment;
     };
-    // nullptr with a one-line reason when the store cannot be opened.
-    static std::unique_ptr<HostServices> open(const Config& config, std::string* error);
+    // nullptr with a one-line reason when the store cannot be opened, with
+    // `storeInUse` set when another process has it open.
+    static std::unique_ptr<HostServices> open(const Config& config, std::string* error, bool* storeInUse = nullptr);
 
     // The services for a scene; they live as long as this object.
     engine::Platform platform();

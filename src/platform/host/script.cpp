@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input.h"
+#include "engine/json_text.h"
 #include "engine/node.h"
 #include "engine/scene.h"
 
@@ -35,6 +36,7 @@ constexpr float kDefaultSwipeDistance = 200;
 constexpr float kDefaultSwipeSeconds = 0.2f;
 constexpr float kDefaultPinchSeconds = 0.3f;
 constexpr float kMaxDistance = 10000;
+constexpr float kMaxTilt = 16;  // g, per axis
 constexpr float kPinchStartDistance = 200;  // pixels between the two fingers
 constexpr float kPinchMinDistance = 40;     // a closing pinch stops this far apart
 constexpr float kTimeTolerance = 1e-4f;
@@ -86,8 +88,11 @@ float number(const json& step, const char* key, std::optional<float> fallback, f
     return static_cast<float>(v);
 }
 
+bool within(const json& v, double limit) { return v.is_number() && std::abs(v.get<double>()) <= limit; }
+
 Vec2 point(const json& v, const std::string& what) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) bad(what + " must be [x, y]");
+    if (!v.is_array() || v.size() != 2 || !within(v[0], kMaxDistance) || !within(v[1], kMaxDistance))
+        bad(what + " must be [x, y], each within " + std::to_string(static_cast<int>(kMaxDistance)) + " units");
     return {v[0].get<float>(), v[1].get<float>()};
 }
 
@@ -215,8 +220,9 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return refuse("not valid JSON");
+    json doc;
+    std::string why;
+    if (!engine::parseJsonText(text, &doc, &why)) return refuse(why);
     const json* list = &doc;
     float limit = 0;
     if (doc.is_object()) {
@@ -302,9 +308,9 @@ bool ScriptPlayer::parse(const std::string& text, std::string* error) {
                     s.seconds = number(j, "seconds", 0.0f, 0, kMaxSeconds);
                     break;
                 case Kind::Tilt:
-                    if (!arg.is_array() || arg.size() != 3 || !arg[0].is_number() || !arg[1].is_number() ||
-                        !arg[2].is_number())
-                        bad("\"tilt\" must be [x, y, z] in g");
+                    if (!arg.is_array() || arg.size() != 3 || !within(arg[0], kMaxTilt) || !within(arg[1], kMaxTilt) ||
+                        !within(arg[2], kMaxTilt))
+                        bad("\"tilt\" must be [x, y, z] in g, each within 16");
                     s.tilt = {arg[0].get<float>(), arg[1].get<float>(), arg[2].get<float>()};
                     break;
                 case Kind::Focus:

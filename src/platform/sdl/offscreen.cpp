@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <filesystem>
+
 #include "engine/scene.h"
 
 namespace platform::sdl {
@@ -33,8 +35,21 @@ void Offscreen::paint(const engine::DrawList& list, const std::vector<PulseRings
 }
 
 bool Offscreen::savePng(const std::string& path, std::string* error) const {
-    if (IMG_SavePNG(surface_, path.c_str()) == 0) return true;
-    *error = "cannot write " + path + ": " + IMG_GetError();
+    // IMG_SavePNG ignores a failed close, when buffered bytes meet a full
+    // disk: the file is closed here and that is checked too.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    if (!file) {
+        *error = "cannot write " + path + ": " + SDL_GetError();
+        return false;
+    }
+    bool encoded = IMG_SavePNG_RW(surface_, file, 0) == 0;
+    std::string why = encoded ? "" : IMG_GetError();
+    if (SDL_RWclose(file) != 0 && encoded) why = SDL_GetError();
+    if (encoded && why.empty()) return true;
+    *error = "cannot write " + path + ": " + why;
+    // Half a picture is no picture; a device (/dev/full) is left alone.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return false;
 }
 

@@ -1,10 +1,12 @@
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 #include "engine/node.h"
+#include "engine/scene.h"
 
 namespace platform::sdl {
 
@@ -72,12 +74,39 @@ PictureKey spriteKey(const DrawItem& item, const SpriteDef& def, const Letterbox
     return key;
 }
 
+// A label draws at most this many characters (the longest text of the game
+// is under 200): a text of millions takes minutes to lay out and can crash
+// the font library.
+constexpr size_t kMostLabelCharacters = 2000;
+
+// The bytes of the first `characters` UTF-8 characters of the text.
+size_t prefixBytes(const std::string& text, size_t characters) {
+    size_t bytes = 0;
+    for (size_t seen = 0; bytes < text.size(); ++bytes) {
+        bool starts = (static_cast<unsigned char>(text[bytes]) & 0xC0) != 0x80;
+        if (starts && seen++ == characters) break;
+    }
+    return bytes;
+}
+
+// The part of a label's text that is drawn; a cut is logged once.
+std::string drawnText(const std::string& text) {
+    static std::atomic<bool> toldCut{false};
+    size_t kept = prefixBytes(text, kMostLabelCharacters);
+    if (kept == text.size()) return text;
+    if (!toldCut.exchange(true))
+        engine::logError("a label's text of " + std::to_string(text.size()) + " bytes is cut to its first " +
+                         std::to_string(kMostLabelCharacters) + " characters: \"" + text.substr(0, prefixBytes(text, 40)) +
+                         "...\"");
+    return text.substr(0, kept);
+}
+
 // A label's fill, or with `stroke` its outline.
 PictureKey labelKey(const DrawItem& item, float pixelScale, bool stroke) {
     const engine::Text& t = *item.text;
     PictureKey key;
     key.kind = PictureKey::Kind::Label;
-    key.source = t.text;
+    key.source = drawnText(t.text);
     key.label.fontSize = static_cast<int>(std::lround(t.fontSize * 100));
     key.label.outline = stroke ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * 100))) : 0;
     key.label.wrapWidth = static_cast<int>(std::lround(item.size.x * 100));

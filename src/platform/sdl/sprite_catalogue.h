@@ -1,35 +1,25 @@
 #pragma once
-// How each sprite is drawn: an emoji (from its Noto SVG), one of our own SVG
-// pictures or a vector shape, read from assets/sprites.json and the
-// catalogue files it includes.
+// How each sprite is drawn, as the renderer needs it: the catalogue read and
+// checked by the engine (engine/sprite_defs.h), each emoji with its Noto SVG.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/platform.h"
+#include "engine/sprite_defs.h"
 
 namespace platform::sdl {
 
-struct SpriteDef {
-    enum class Kind { Emoji, Svg, RoundRect, Ellipse, Polygon, Line, Gradient } kind = Kind::RoundRect;
-    std::string glyph;                  // emoji, UTF-8
-    std::string svg;                    // the SVG asset that draws it
-    engine::Color color;                // fill of shapes and lines
-    engine::Color top, bottom;          // gradient
-    engine::Color border{0, 0, 0, 1};
-    float borderWidth = 0;              // units; 0 draws no border
-    float radius = 0;                   // roundrect and gradient corners, units
-    float width = 8;                    // line thickness, units
-    engine::Vec2 from{0, 0}, to{1, 1};  // line ends, normalised to the rectangle
-    std::vector<engine::Vec2> points;   // polygon, normalised, (0, 0) bottom left
-};
+using engine::notoSvgPath;
+using engine::parseHexColor;
+using engine::SpriteDef;
 
 class SpriteCatalogue {
 public:
     // Reads the index file and every file it includes; false with one line
     // naming the file and the sprite when something cannot be used.
-    bool load(engine::Resources& res, std::string* error, const std::string& index = "sprites.json");
+    bool load(engine::Resources& res, std::string* error, const std::string& index = engine::kSpriteCatalogue);
     const SpriteDef* find(const std::string& name) const;
     size_t size() const { return sprites_.size(); }
     const std::map<std::string, SpriteDef>& all() const { return sprites_; }
@@ -37,18 +27,8 @@ public:
     const std::string* document(const std::string& path) const;
 
 private:
-    bool loadFile(engine::Resources& res, const std::string& path, std::string* error);
-    // Reads the SVG once; false when the asset is missing or is no SVG.
-    bool loadDocument(engine::Resources& res, const std::string& path, std::string* what);
     std::map<std::string, SpriteDef> sprites_;
     std::map<std::string, std::string> documents_;
 };
-
-// Where the Noto SVG of an emoji lives: its code points in hex without U+FE0F,
-// joined by "-" ("art/noto/1f334.svg" for a palm tree).
-std::string notoSvgPath(const std::string& glyph);
-
-// "#RRGGBB" or "#RRGGBBAA"; false when malformed.
-bool parseHexColor(const std::string& text, engine::Color* out);
 
 }  // namespace platform::sdl

@@ -8,7 +8,9 @@ std::optional<int32_t> MemoryStore::get(const std::string& key) {
     return it->second;
 }
 
-void MemoryStore::set(const std::string& key, int32_t value) { values_[key] = value; }
+void MemoryStore::write(const Writes& batch) {
+    for (auto& [key, value] : batch) values_[key] = value;
+}
 
 std::vector<std::pair<std::string, int32_t>> MemoryStore::all() { return {values_.begin(), values_.end()}; }
 

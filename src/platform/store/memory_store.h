@@ -10,7 +10,7 @@ namespace platform {
 class MemoryStore : public engine::KeyValueStore {
 public:
     std::optional<int32_t> get(const std::string& key) override;
-    void set(const std::string& key, int32_t value) override;
+    void write(const Writes& batch) override;
     std::vector<std::pair<std::string, int32_t>> all() override;
 
 private:

@@ -1,6 +1,12 @@
 #include "platform/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <ctime>
 #include <filesystem>
@@ -64,7 +70,9 @@ std::string asideName(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, engine::Log& log, std::string* error) {
+std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, engine::Log& log, std::string* error,
+                                               bool* inUse) {
+    if (inUse) *inUse = false;
     std::error_code ec;
     bool existed = fs::exists(path, ec);
     std::unique_ptr<SqliteStore> store(new SqliteStore(path, log));
@@ -77,6 +85,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& path, engine::
     }
     if (outcome != Outcome::Ready) {
         store->close();
+        if (inUse) *inUse = outcome == Outcome::InUse;
         if (error) *error = "progress store " + path + ": " + why;
         return nullptr;
     }
@@ -91,9 +100,32 @@ void SqliteStore::close() {
     sqlite3_close(db_);
     db_ = nullptr;
     values_.clear();
+    // Only after SQLite has let go: closing any descriptor of the file drops the process's locks on it.
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
 }
 
+// Two game processes on one file would each keep their own copy and write
+// over the other's progress; the second one is refused instead.
+SqliteStore::Outcome SqliteStore::lock(bool create, std::string* why) {
+    lockFd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    if (lockFd_ < 0) {
+        *why = std::string("cannot open: ") + std::strerror(errno);
+        return Outcome::Failed;
+    }
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        *why = err == EWOULDBLOCK ? "in use by another game process (one store, one game at a time)"
+                                  : std::string("cannot lock: ") + std::strerror(err);
+        return err == EWOULDBLOCK ? Outcome::InUse : Outcome::Failed;
+    }
+    return Outcome::Ready;
+}
+
+bool SqliteStore::run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
 SqliteStore::Outcome SqliteStore::connect(bool create, std::string* why) {
+    if (Outcome o = lock(create, why); o != Outcome::Ready) return o;
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     auto failure = [&](int code, const std::string& what) {
@@ -208,16 +240,40 @@ std::optional<int32_t> SqliteStore::get(const std::string& key) {
     return it->second;
 }
 
-void SqliteStore::set(const std::string& key, int32_t value) {
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;  // already on disk
-    values_[key] = value;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert_, 2, value);
-    int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) log_.error("could not save " + key + " to " + path_ + ": " + sqlite3_errmsg(db_));
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+void SqliteStore::write(const Writes& batch) {
+    Writes changed;
+    for (auto& [key, value] : batch) {
+        auto it = values_.find(key);
+        if (it == values_.end() || it->second != value) changed.emplace_back(key, value);  // else already on disk
+    }
+    if (changed.empty()) return;
+    // The copy in memory takes the whole batch, as the file does or does not.
+    for (auto& [key, value] : changed) values_[key] = value;
+    auto keys = [&] {
+        std::string list;
+        for (auto& [key, value] : changed) list += (list.empty() ? "" : ", ") + key;
+        return list;
+    };
+    if (!run("BEGIN IMMEDIATE")) {
+        log_.error("could not save " + keys() + " to " + path_ + ": " + sqlite3_errmsg(db_));
+        return;
+    }
+    for (auto& [key, value] : changed) {
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert_, 2, value);
+        int rc = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) {
+            log_.error("could not save " + keys() + " to " + path_ + ": " + sqlite3_errmsg(db_));
+            run("ROLLBACK");
+            return;
+        }
+    }
+    if (!run("COMMIT")) {
+        log_.error("could not save " + keys() + " to " + path_ + ": " + sqlite3_errmsg(db_));
+        run("ROLLBACK");
+    }
 }
 
 std::vector<std::pair<std::string, int32_t>> SqliteStore::all() { return {values_.begin(), values_.end()}; }

@@ -118,13 +118,18 @@ std::optional<int32_t> WebStore::get(const std::string& key) {
     return it->second;
 }
 
-void WebStore::set(const std::string& key, int32_t value) {
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return;  // already kept
-    values_[key] = value;
-    if (!kept_) return;
+void WebStore::write(const Writes& batch) {
+    bool changed = false;
+    for (const auto& [key, value] : batch) {
+        auto [it, fresh] = values_.try_emplace(key, value);
+        if (!fresh && it->second == value) continue;  // already kept
+        it->second = value;
+        changed = true;
+    }
+    if (!changed || !kept_) return;
+    // One setItem holds the whole batch, so a reload finds all of it or none.
     std::string why = *taken(rt_storage_set(key_.c_str(), writeStoredValues(values_).c_str()));
-    if (!why.empty()) log_.error("could not save " + key + " to localStorage \"" + key_ + "\": " + why);
+    if (!why.empty()) log_.error("could not save " + batch.front().first + " to localStorage \"" + key_ + "\": " + why);
 }
 
 std::vector<std::pair<std::string, int32_t>> WebStore::all() { return {values_.begin(), values_.end()}; }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's progress in the page's localStorage: one JSON object of integers
 // under one key, rewritten whole at every change. localStorage writes are
-// synchronous, so once set() returns a reload of the page, at any moment,
+// synchronous, so once write() returns a reload of the page, at any moment,
 // finds the value. Content that is not such an object (damaged, someone
 // else's) is kept aside under "<key>.corrupt-<unix time>" with one console
 // line, and the game starts from defaults, as the SQLite store does with a
@@ -31,7 +31,7 @@ public:
     static std::unique_ptr<WebStore> open(engine::Log& log, const std::string& key = kStoreKey);
 
     std::optional<int32_t> get(const std::string& key) override;
-    void set(const std::string& key, int32_t value) override;
+    void write(const Writes& batch) override;
     std::vector<std::pair<std::string, int32_t>> all() override;
 
 private:

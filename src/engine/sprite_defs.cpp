@@ -1,0 +1,258 @@
+#include "engine/sprite_defs.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json_text.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+bool parseHexColor(const std::string& text, Color* out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    int parts[4] = {0, 0, 0, 255};
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10; };
+    for (size_t i = 1; i < text.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    for (size_t i = 1; i + 1 < text.size(); i += 2) parts[i / 2] = digit(text[i]) * 16 + digit(text[i + 1]);
+    *out = Color::rgba8(parts[0], parts[1], parts[2], parts[3]);
+    return true;
+}
+
+namespace {
+
+// The code points of UTF-8 text; empty when it is malformed.
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return {};
+        char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((next & 0xC0) != 0x80) return {};
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Reads one sprite entry; returns an empty string or what is wrong.
+class EntryReader {
+public:
+    explicit EntryReader(const Json& j) : j_(j) {}
+
+    std::string read(SpriteDef& d) {
+        if (!j_.is_object()) return "an entry must be an object";
+        if (j_.contains("emoji")) {
+            d.kind = SpriteDef::Kind::Emoji;
+            if (!j_["emoji"].is_string() || j_["emoji"].get<std::string>().empty()) return "emoji must be a glyph";
+            d.glyph = j_["emoji"].get<std::string>();
+            return finish({"emoji"});
+        }
+        if (j_.contains("svg")) {
+            d.kind = SpriteDef::Kind::Svg;
+            const Json& file = j_["svg"];
+            if (!file.is_string() || !endsWith(file.get<std::string>(), ".svg")) return "svg must name an .svg asset";
+            d.svg = file.get<std::string>();
+            return finish({"svg"});
+        }
+        if (!j_.contains("shape") || !j_["shape"].is_string()) return "needs \"emoji\", \"svg\" or \"shape\"";
+        const std::string shape = j_["shape"];
+        if (shape == "roundrect") {
+            d.kind = SpriteDef::Kind::RoundRect;
+            color("color", d.color, true);
+            number("radius", d.radius);
+            borders(d);
+            return finish({"shape", "color", "radius", "border", "borderWidth"});
+        }
+        if (shape == "ellipse") {
+            d.kind = SpriteDef::Kind::Ellipse;
+            color("color", d.color, true);
+            borders(d);
+            return finish({"shape", "color", "border", "borderWidth"});
+        }
+        if (shape == "polygon") {
+            d.kind = SpriteDef::Kind::Polygon;
+            color("color", d.color, true);
+            borders(d);
+            if (!j_.contains("points") || !j_["points"].is_array() || j_["points"].size() < 3)
+                fail("points must list at least three [x, y]");
+            else
+                for (const Json& p : j_["points"]) d.points.push_back(point(p));
+            return finish({"shape", "color", "points", "border", "borderWidth"});
+        }
+        if (shape == "line") {
+            d.kind = SpriteDef::Kind::Line;
+            color("color", d.color, true);
+            number("width", d.width);
+            if (j_.contains("from")) d.from = point(j_["from"]);
+            if (j_.contains("to")) d.to = point(j_["to"]);
+            return finish({"shape", "color", "width", "from", "to"});
+        }
+        if (shape == "gradient") {
+            d.kind = SpriteDef::Kind::Gradient;
+            color("top", d.top, true);
+            color("bottom", d.bottom, true);
+            number("radius", d.radius);
+            return finish({"shape", "top", "bottom", "radius"});
+        }
+        return "unknown shape \"" + shape + "\"";
+    }
+
+private:
+    void fail(const std::string& what) {
+        if (error_.empty()) error_ = what;
+    }
+    void color(const char* key, Color& out, bool required) {
+        if (!j_.contains(key)) {
+            if (required) fail(std::string("needs \"") + key + "\"");
+            return;
+        }
+        if (!j_[key].is_string() || !parseHexColor(j_[key], &out)) fail(std::string(key) + " must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+    }
+    void number(const char* key, float& out) {
+        if (!j_.contains(key)) return;
+        if (!j_[key].is_number() || !(j_[key].get<float>() >= 0) || !std::isfinite(j_[key].get<float>()))
+            fail(std::string(key) + " must be a number >= 0");
+        else out = j_[key].get<float>();
+    }
+    Vec2 point(const Json& p) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+            !std::isfinite(p[0].get<float>()) || !std::isfinite(p[1].get<float>())) {
+            fail("a point must be [x, y]");
+            return {};
+        }
+        return {p[0].get<float>(), p[1].get<float>()};
+    }
+    void borders(SpriteDef& d) {
+        color("border", d.border, false);
+        number("borderWidth", d.borderWidth);
+    }
+    // Every key must be one the entry's kind knows.
+    std::string finish(std::initializer_list<const char*> allowed) {
+        std::set<std::string> ok(allowed.begin(), allowed.end());
+        for (auto it = j_.begin(); it != j_.end(); ++it)
+            if (!ok.count(it.key())) fail("unknown key \"" + it.key() + "\"");
+        return error_;
+    }
+
+    const Json& j_;
+    std::string error_;
+};
+
+bool readFile(Resources& res, const std::string& path, EmojiSvgs emoji, SpriteCatalogueData& out,
+              std::map<std::string, std::string>& fileOf, std::string* error) {
+    auto text = res.readText(path);
+    if (!text) {
+        *error = path + ": not found";
+        return false;
+    }
+    Json j;
+    std::string why;
+    if (!parseJsonText(*text, &j, &why) || !j.is_object()) {
+        *error = path + ": " + (why.empty() ? "not a JSON object" : why);
+        return false;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (auto [named, fresh] = fileOf.emplace(it.key(), path); !fresh) {
+            *error = path + ": " + it.key() + ": already named in " + named->second;
+            return false;
+        }
+        SpriteDef d;
+        std::string what = EntryReader(it.value()).read(d);
+        if (what.empty() && d.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
+            d.svg = notoSvgPath(d.glyph);
+            if (d.svg.empty()) what = "emoji must be a glyph";
+            else if (!readSvgDocument(res, d.svg, out.documents, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
+        }
+        if (what.empty() && d.kind == SpriteDef::Kind::Svg) readSvgDocument(res, d.svg, out.documents, &what);
+        if (!what.empty()) {
+            *error = path + ": " + it.key() + ": " + what;
+            return false;
+        }
+        out.sprites.emplace(it.key(), std::move(d));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string notoSvgPath(const std::string& glyph) {
+    std::string name;
+    for (char32_t cp : codePoints(glyph)) {
+        if (cp == 0xFE0F) continue;  // the emoji presentation selector names no picture of its own
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(cp));
+        name += (name.empty() ? "" : "-") + std::string(hex);
+    }
+    return name.empty() ? "" : "art/noto/" + name + ".svg";
+}
+
+bool readSpriteCatalogue(Resources& res, const std::string& index, SpriteCatalogueData* out, std::string* error,
+                         EmojiSvgs emoji) {
+    SpriteCatalogueData data;
+    std::map<std::string, std::string> fileOf;
+    auto text = res.readText(index);
+    if (!text) {
+        *error = index + ": not found";
+        return false;
+    }
+    Json j;
+    std::string why;
+    if (!parseJsonText(*text, &j, &why) || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
+        *error = index + ": " + (why.empty() ? "must be {\"include\": [catalogue files]}" : why);
+        return false;
+    }
+    for (const Json& file : j["include"]) {
+        if (!file.is_string()) {
+            *error = index + ": include lists file paths";
+            return false;
+        }
+        if (!readFile(res, file.get<std::string>(), emoji, data, fileOf, error)) return false;
+    }
+    *out = std::move(data);
+    return true;
+}
+
+bool readSvgDocument(Resources& res, const std::string& path, std::map<std::string, std::string>& documents,
+                     std::string* what) {
+    if (documents.count(path)) return true;
+    auto text = res.readText(path);
+    if (!text) {
+        *what = path + ": not found";
+        return false;
+    }
+    const size_t root = text->find("<svg");
+    if (root == std::string::npos) {
+        *what = path + ": not an SVG document";
+        return false;
+    }
+    // A picture without a size draws nothing (and SDL_image 2.6 leaks its parse of it).
+    const std::string tag = text->substr(root, text->find('>', root) - root);
+    auto has = [&](const char* attribute) { return tag.find(attribute) != std::string::npos; };
+    if (!has(" viewBox=") && !(has(" width=") && has(" height="))) {
+        *what = path + ": the <svg> element needs a viewBox, or a width and a height";
+        return false;
+    }
+    documents.emplace(path, std::move(*text));
+    return true;
+}
+
+}  // namespace engine
