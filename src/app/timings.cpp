@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -30,6 +31,12 @@ double Timings::sinceStart() {
     return std::chrono::duration<double, std::milli>(Clock::now() - processStart()).count();
 }
 
+double Timings::threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void Timings::booted() {
     if (!boot_) boot_ = sinceStart();
 }
@@ -39,17 +46,18 @@ void Timings::painted() {
 }
 
 void Timings::frame(const std::function<void()>& work) {
-    double start = sinceStart();
+    double start = sinceStart(), startCpu = threadCpu();
     work();
-    frameSpan(start, sinceStart());
+    frameSpan(start, sinceStart(), threadCpu() - startCpu);
 }
 
-void Timings::frameSpan(double startMs, double endMs) {
+void Timings::frameSpan(double startMs, double endMs, double cpuMs) {
     if (frames_++ == 0) {
         if (!firstFrame_) firstFrame_ = endMs;
         return;
     }
     if (!worst_ || endMs - startMs > *worst_) worst_ = endMs - startMs;
+    if (!worstCpu_ || cpuMs > *worstCpu_) worstCpu_ = cpuMs;
 }
 
 void Timings::presented() {
@@ -61,6 +69,7 @@ void Timings::print(std::ostream& out) const {
     line(out, "first frame", firstFrame_);
     line(out, "first presented frame", firstPresent_);
     line(out, "worst frame", worst_);
+    line(out, "worst frame CPU", worstCpu_);
 }
 
 Timings& timings() {

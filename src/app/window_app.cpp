@@ -257,7 +257,7 @@ int runWindow(const AppOptions& options) {
     double last = seconds();
     int framesAfterPilot = 0;
     for (bool running = true; running;) {
-        const double frameStart = seconds(), frameStartMs = Timings::sinceStart();
+        const double frameStart = seconds(), frameStartMs = Timings::sinceStart(), frameStartCpu = Timings::threadCpu();
         platform::sdl::WindowMetrics metrics = win.metrics();
         scene.setScreenSize(metrics.pixels);
         for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -305,7 +305,7 @@ int runWindow(const AppOptions& options) {
         }
         // What a screen still to show needs is painted while this one shows.
         if (renderer.surprised()) renderer.prepare(scene.root(), box);
-        timings().frameSpan(frameStartMs, Timings::sinceStart());
+        timings().frameSpan(frameStartMs, Timings::sinceStart(), Timings::threadCpu() - frameStartCpu);
         // --frames closes the window once it has shown that many after what the autopilot plays.
         if (options.frames && !run.pilot->running() && ++framesAfterPilot >= *options.frames) break;
 

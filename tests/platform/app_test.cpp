@@ -407,10 +407,11 @@ TEST_F(AppTest, TimingsEndTheRunOnStderrInEveryHostWithoutAWindow) {
         Outcome r = run(args);
         ASSERT_EQ(r.code, 0) << r.err;
         auto t = timingLines(r.err);
-        ASSERT_EQ(t.size(), 3u) << r.err;
+        ASSERT_EQ(t.size(), 4u) << r.err;
         EXPECT_EQ(t[0].first, "boot");
         EXPECT_EQ(t[1].first, "first frame");
         EXPECT_EQ(t[2].first, "worst frame");
+        EXPECT_EQ(t[3].first, "worst frame CPU");
         EXPECT_LE(t[0].second, t[1].second) << "the first frame comes after the boot";
         EXPECT_EQ(r.out.find(" ms\n"), std::string::npos) << "stdout stays the program's own";
     }
