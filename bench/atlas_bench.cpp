@@ -35,7 +35,7 @@ void BM_AtlasPackScreen(benchmark::State& state) {
     const std::vector<Size> sizes = screenSizes(static_cast<int>(state.range(0)), 1);
     long placed = 0;
     for (auto _ : state) {
-        ShelfPacker page(platform::sdl::Atlas::kPage, platform::sdl::Atlas::kPage);
+        ShelfPacker page(platform::sdl::Atlas::kPageWidth, platform::sdl::Atlas::kPageHeight);
         for (const Size& s : sizes) placed += page.add(s.w, s.h).has_value();
         benchmark::DoNotOptimize(page.usedArea());
     }
@@ -47,10 +47,10 @@ BENCHMARK(BM_AtlasPackScreen)->Arg(40)->Arg(150)->Unit(benchmark::kMicrosecond);
 // A half-full page where a picture goes and another comes, as a screen changes.
 void BM_AtlasChurn(benchmark::State& state) {
     const std::vector<Size> sizes = screenSizes(400, 2);
-    ShelfPacker page(platform::sdl::Atlas::kPage, platform::sdl::Atlas::kPage);
+    ShelfPacker page(platform::sdl::Atlas::kPageWidth, platform::sdl::Atlas::kPageHeight);
     std::vector<std::optional<PackedRect>> held;
     size_t next = 0;
-    for (; next < sizes.size() && page.usedArea() < platform::sdl::Atlas::kPage * platform::sdl::Atlas::kPage / 2; ++next)
+    for (; next < sizes.size() && page.usedArea() < platform::sdl::Atlas::kPageWidth * platform::sdl::Atlas::kPageHeight / 2; ++next)
         if (auto r = page.add(sizes[next].w, sizes[next].h)) held.push_back(r);
     std::mt19937 random(3);
     long missed = 0;
@@ -62,7 +62,7 @@ void BM_AtlasChurn(benchmark::State& state) {
         missed += !held[i];
     }
     state.counters["missed"] = static_cast<double>(missed) / static_cast<double>(state.iterations());
-    state.counters["shelved"] = static_cast<double>(page.shelvedArea()) / (1.0 * platform::sdl::Atlas::kPage * platform::sdl::Atlas::kPage);
+    state.counters["shelved"] = static_cast<double>(page.shelvedArea()) / (1.0 * platform::sdl::Atlas::kPageWidth * platform::sdl::Atlas::kPageHeight);
 }
 BENCHMARK(BM_AtlasChurn);
 

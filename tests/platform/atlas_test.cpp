@@ -81,7 +81,7 @@ TEST(Atlas, SmallPicturesShareAPageBigOnesHaveTheirOwnAndEachDrawsItsPixels) {
             int w, h;
             Uint32 color;
         };
-        const Case cases[] = {{40, 30, 0xFFFF0000}, {64, 64, 0xFF00FF00}, {10, 200, 0xFF0000FF}, {600, 100, 0xFFFFFF00}};
+        const Case cases[] = {{40, 30, 0xFFFF0000}, {64, 64, 0xFF00FF00}, {600, 100, 0xFF0000FF}, {300, 300, 0xFFFFFF00}};
         std::vector<Atlas::Slot> slots;
         for (const Case& c : cases) {
             SDL_Surface* s = filled(c.w, c.h, c.color);
@@ -94,7 +94,7 @@ TEST(Atlas, SmallPicturesShareAPageBigOnesHaveTheirOwnAndEachDrawsItsPixels) {
         EXPECT_EQ(atlas.pages(), 1u);
         EXPECT_EQ(slots[0].texture, slots[1].texture);
         EXPECT_EQ(slots[2].texture, slots[1].texture);
-        EXPECT_EQ(slots[3].page, -1) << "over half a page";
+        EXPECT_EQ(slots[3].page, -1) << "taller than a page";
         EXPECT_EQ(atlas.ownTextures(), 1u);
         for (size_t i = 0; i < slots.size(); ++i) {
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -108,6 +108,55 @@ TEST(Atlas, SmallPicturesShareAPageBigOnesHaveTheirOwnAndEachDrawsItsPixels) {
         }
         for (const Atlas::Slot& s : slots) atlas.release(s);
         EXPECT_EQ(atlas.ownTextures(), 0u);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+
+// Rows that differ, so that a band in the wrong place shows.
+SDL_Surface* striped(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y) {
+        SDL_Rect row{0, y, w, 1};
+        SDL_FillRect(s, &row, 0xFF000000u | static_cast<Uint32>((y * 37) % 256) << 16 | static_cast<Uint32>(y % 256));
+    }
+    return s;
+}
+
+TEST(Atlas, APictureUploadedInBandsDrawsAsOneUploadedWholeAndLeavesItsNeighboursAlone) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1200, 1200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    {
+        Atlas atlas(renderer);
+        SDL_Surface* below = filled(50, 40, 0xFFFF00FF);
+        Atlas::Slot neighbour = atlas.place(below);
+        struct Case {
+            int w, h, band;
+        };
+        const Case cases[] = {{60, 50, 1}, {60, 50, 7}, {60, 50, 50}, {300, 400, 33}};  // the last has its own texture
+        for (const Case& c : cases) {
+            SDL_Surface* s = striped(c.w, c.h);
+            Atlas::Slot slot = atlas.reserve(c.w, c.h);
+            ASSERT_TRUE(slot.texture);
+            for (int first = 0; first < c.h; first += c.band) ASSERT_TRUE(atlas.upload(slot, s, first, std::min(c.band, c.h - first)));
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_Rect dst{100, 100, c.w, c.h};
+            SDL_RenderCopy(renderer, slot.texture, &slot.rect, &dst);
+            SDL_Rect beside{500, 100, neighbour.rect.w, neighbour.rect.h};
+            SDL_RenderCopy(renderer, neighbour.texture, &neighbour.rect, &beside);
+            SDL_RenderFlush(renderer);
+            for (int y = 0; y < c.h; ++y)
+                ASSERT_EQ(pixelAt(target, 100 + y % c.w, 100 + y), static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4])
+                    << c.w << " x " << c.h << " in bands of " << c.band << ", row " << y;
+            EXPECT_EQ(pixelAt(target, 500, 100), 0xFFFF00FFu) << "the picture placed before";
+            EXPECT_EQ(pixelAt(target, 549, 139), 0xFFFF00FFu) << "the picture placed before";
+            atlas.release(slot);
+            SDL_FreeSurface(s);
+        }
+        SDL_FreeSurface(below);
+        atlas.release(neighbour);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);

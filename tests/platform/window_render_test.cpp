@@ -122,6 +122,40 @@ TEST_F(RenderTest, ShapesFillTheirRectangleInCatalogueColours) {
     EXPECT_TRUE(isBackground({100, -500})) << "the polygon's other half";
 }
 
+TEST_F(RenderTest, AWindowHoldsANewScreenBackWhileItsPicturesGoUpAFewAFrameThenShowsItAsPainted) {
+    std::string error;
+    auto window = Offscreen::create(art, &error, Renderer::Pictures::Smoothly);
+    ASSERT_TRUE(window) << error;
+    add("rope", {0, 0}, {100, 100});
+    ASSERT_TRUE(window->paint(list)) << "a window's first frame waits for its pictures";
+    // A new screen of pictures too tall for a page: each needs a texture of its own. (None
+    // has a picture of another size that could stand in for it.)
+    list.items.clear();
+    add("sky", {0, 600}, {900, 500});
+    add("sun", {0, 0}, {700, 500});
+    add("wedge", {0, -600}, {800, 500});
+    add("card", {-300, 900}, {200, 100});
+    auto textures = [&] { return window->renderer().atlas().ownTextures() + window->renderer().atlas().pages(); };
+    int held = 0;
+    for (size_t before = textures();; before = textures()) {
+        art.painters->waitForNow();  // so that only the uploads hold the frame back
+        bool shown = window->paint(list);
+        EXPECT_LE(textures(), before + 1) << "a frame makes one texture at most";
+        if (shown) break;
+        ASSERT_LT(++held, Renderer::kHoldFrames) << "held until it waited for every picture at once";
+    }
+    EXPECT_GE(held, 3) << "three textures to make";
+    paint();
+    SDL_Surface* shown = window->surface();
+    SDL_Surface* painted = canvas->surface();
+    long differing = 0;
+    for (int y = 0; y < shown->h; ++y)
+        for (int x = 0; x < shown->w; ++x)
+            differing += static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x] !=
+                         static_cast<const Uint32*>(painted->pixels)[y * painted->pitch / 4 + x];
+    EXPECT_EQ(differing, 0) << "the frame shown is the screen as painted whole";
+}
+
 TEST_F(RenderTest, ImageColourAndAlphaMultiply) {
     add("white", {-200, 0}, {200, 200}).color = {1, 0, 0, 1};
     add("white", {200, 0}, {200, 200}).color = {0, 0, 0, 0.5f};

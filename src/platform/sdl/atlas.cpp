@@ -1,5 +1,6 @@
 #include "platform/sdl/atlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::sdl {
@@ -18,59 +19,76 @@ Atlas::~Atlas() {
 }
 
 Atlas::Page* Atlas::newPage() {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+    // Never cleared: only pictures and their borders are ever sampled, and
+    // clearing a page took longer than a frame may.
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageWidth, kPageHeight);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    // Cleared a band at a time from one small buffer, kept for the next page.
-    constexpr int kBand = 32;
-    scratch_.assign(static_cast<size_t>(kPage) * kBand, 0);
-    for (int y = 0; y < kPage; y += kBand) {
-        SDL_Rect band{0, y, kPage, kBand};
-        SDL_UpdateTexture(texture, &band, scratch_.data(), kPage * 4);
-    }
     auto page = std::make_unique<Page>(Page{texture});
     for (auto& p : pages_)
         if (!p) return (p = std::move(page)).get();
     return pages_.emplace_back(std::move(page)).get();
 }
 
-Atlas::Slot Atlas::place(SDL_Surface* s) {
+bool Atlas::ownTexture(int w, int h) { return w + 2 * kBorder > kPageWidth || h + 2 * kBorder > kPageHeight; }
+
+bool Atlas::makesTexture(int w, int h) const {
+    if (ownTexture(w, h)) return true;
+    return std::none_of(pages_.begin(), pages_.end(), [&](const auto& p) { return p && p->packer.fits(w + 2 * kBorder, h + 2 * kBorder); });
+}
+
+Atlas::Slot Atlas::reserve(int w, int h) {
     Slot slot;
-    if (s->w > kPage / 2 || s->h > kPage / 2) {
-        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (ownTexture(w, h)) {
+        slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!slot.texture) return slot;
         SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
-        SDL_UpdateTexture(slot.texture, nullptr, s->pixels, s->pitch);
-        slot.rect = {0, 0, s->w, s->h};
+        slot.rect = {0, 0, w, h};
         ++own_;
         return slot;
     }
-    const int w = s->w + 2 * kBorder, h = s->h + 2 * kBorder;
+    const int framedW = w + 2 * kBorder, framedH = h + 2 * kBorder;
     std::optional<PackedRect> at;
     for (size_t i = 0; i < pages_.size() && !at; ++i)
-        if (pages_[i] && (at = pages_[i]->packer.add(w, h))) slot.page = static_cast<int>(i);
+        if (pages_[i] && (at = pages_[i]->packer.add(framedW, framedH))) slot.page = static_cast<int>(i);
     if (!at) {
         Page* page = newPage();
-        if (!page || !(at = page->packer.add(w, h))) return slot;
+        if (!page || !(at = page->packer.add(framedW, framedH))) return slot;
         for (size_t i = 0; i < pages_.size(); ++i)
             if (pages_[i].get() == page) slot.page = static_cast<int>(i);
     }
-    // The picture and its border go up together, over whatever an earlier picture left there.
+    slot.texture = pages_[static_cast<size_t>(slot.page)]->texture;
+    slot.packed = *at;
+    slot.rect = {at->x + kBorder, at->y + kBorder, w, h};
+    return slot;
+}
+
+bool Atlas::upload(const Slot& slot, const SDL_Surface* s, int first, int count) {
+    const Uint8* rows = static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(first) * s->pitch;
+    if (slot.page < 0) {
+        SDL_Rect band{0, first, s->w, count};
+        return SDL_UpdateTexture(slot.texture, &band, rows, s->pitch) == 0;
+    }
+    // The rows go up with the border beside them, and above the first row or below the last,
+    // over whatever an earlier picture left there.
+    const bool top = first == 0, bottom = first + count == s->h;
+    const int w = s->w + 2 * kBorder, h = count + (top ? kBorder : 0) + (bottom ? kBorder : 0);
     std::vector<Uint32>& framed = scratch_;
     framed.assign(static_cast<size_t>(w) * h, 0);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&framed[static_cast<size_t>(y + kBorder) * w + kBorder], static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+    const int firstRow = top ? kBorder : 0;
+    for (int y = 0; y < count; ++y)
+        std::memcpy(&framed[static_cast<size_t>(y + firstRow) * w + kBorder], rows + static_cast<ptrdiff_t>(y) * s->pitch,
                     static_cast<size_t>(s->w) * 4);
-    Page& page = *pages_[static_cast<size_t>(slot.page)];
-    SDL_Rect area{at->x, at->y, w, h};
-    if (SDL_UpdateTexture(page.texture, &area, framed.data(), w * 4) != 0) {
-        page.packer.remove(*at);
-        slot.page = -1;
-        return slot;
+    SDL_Rect area{slot.packed.x, slot.rect.y + first - (top ? kBorder : 0), w, h};
+    return SDL_UpdateTexture(slot.texture, &area, framed.data(), w * 4) == 0;
+}
+
+Atlas::Slot Atlas::place(const SDL_Surface* s) {
+    Slot slot = reserve(s->w, s->h);
+    if (slot.texture && !upload(slot, s, 0, s->h)) {
+        release(slot);
+        slot = {};
     }
-    slot.texture = page.texture;
-    slot.packed = *at;
-    slot.rect = {at->x + kBorder, at->y + kBorder, s->w, s->h};
     return slot;
 }
 

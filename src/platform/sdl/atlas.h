@@ -1,7 +1,10 @@
 #pragma once
 // Pictures kept in a few large textures ("pages") instead of a texture
 // each, so that a frame binds few textures and a new picture is an upload
-// into a page. A picture over half a page gets a texture of its own.
+// into a page. Pages are wide and low, as labels are, and small enough to be
+// made within a frame; a picture no page can hold gets a texture of its
+// own. A picture may go up a band of rows at a time, so that no frame spends
+// long on one.
 #include <SDL.h>
 
 #include <memory>
@@ -13,7 +16,7 @@ namespace platform::sdl {
 
 class Atlas {
 public:
-    static constexpr int kPage = 1024;
+    static constexpr int kPageWidth = 1024, kPageHeight = 256;
 
     explicit Atlas(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~Atlas();
@@ -26,8 +29,16 @@ public:
         int page = -1;                   // -1: a texture of its own
         PackedRect packed;               // with its transparent border, in the page
     };
-    // Uploads an ARGB8888 surface.
-    Slot place(SDL_Surface* surface);
+    // Whether room for a w x h picture takes a new texture (its own, or a page).
+    bool makesTexture(int w, int h) const;
+    // Room for a w x h picture; nothing of it is uploaded yet. No texture
+    // when SDL could not make one or no page has room.
+    Slot reserve(int w, int h);
+    // Uploads rows [first, first + count) of an ARGB8888 surface into its
+    // slot (a page's transparent border with them); false when SDL could not.
+    bool upload(const Slot& slot, const SDL_Surface* surface, int first, int count);
+    // Reserves and uploads a whole surface; no texture when either failed.
+    Slot place(const SDL_Surface* surface);
     void release(const Slot& slot);
     size_t pages() const { return pages_.size(); }
     size_t ownTextures() const { return own_; }
@@ -35,8 +46,9 @@ public:
 private:
     struct Page {
         SDL_Texture* texture;
-        ShelfPacker packer{kPage, kPage};
+        ShelfPacker packer{kPageWidth, kPageHeight};
     };
+    static bool ownTexture(int w, int h);
     Page* newPage();
 
     SDL_Renderer* renderer_;

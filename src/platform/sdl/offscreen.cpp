@@ -29,9 +29,10 @@ Offscreen::~Offscreen() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Offscreen::paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings) {
-    renderer_->paint(list, box_, rings);
+bool Offscreen::paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings) {
+    if (!renderer_->paint(list, box_, rings)) return false;
     SDL_RenderPresent(sdl_);
+    return true;
 }
 
 bool Offscreen::savePng(const std::string& path, std::string* error) const {

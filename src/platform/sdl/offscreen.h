@@ -24,7 +24,8 @@ public:
 
     // Every picture of the list is painted at the size shown; the canvas keeps
     // its pixels, so a paint draws again only what changed since the last.
-    void paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings = {});
+    // False when the renderer held the frame back (a window's pictures).
+    bool paint(const engine::DrawList& list, const std::vector<PulseRings::Ring>& rings = {});
     Renderer& renderer() { return *renderer_; }
     SDL_Surface* surface() const { return surface_; }
     bool savePng(const std::string& path, std::string* error) const;

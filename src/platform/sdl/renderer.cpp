@@ -216,7 +216,7 @@ const PictureCache::Picture* Renderer::picture(const PictureKey& key) {
 bool Renderer::gather(const engine::DrawList& list, const Letterbox& box) {
     std::swap(wanted_, wantedBefore_);
     wanted_.clear();
-    const bool smooth = mode_ == Pictures::Smoothly && lastOutput_.x >= 0;  // never the first frame
+    const bool smooth = smoothly();
     for (;;) {
         bool missing = false;
         for (const DrawItem& item : list.items)
@@ -241,6 +241,7 @@ bool Renderer::gather(const engine::DrawList& list, const Letterbox& box) {
         }
         art_.painters->waitForNow();
         pictures_.collect();
+        pictures_.upload();
     }
     held_ = 0;
     return true;
@@ -249,6 +250,8 @@ bool Renderer::gather(const engine::DrawList& list, const Letterbox& box) {
 bool Renderer::paint(const engine::DrawList& list, const Letterbox& box, const std::vector<PulseRings::Ring>& rings,
                      Color background) {
     pictures_.collect();
+    if (smoothly()) pictures_.upload(kUploadBudget);
+    else pictures_.upload();
     if (!gather(list, box)) return false;
     record(list, box, rings);
     std::vector<SDL_Rect> regions;
@@ -492,8 +495,8 @@ void Renderer::submit(const Mesh& mesh, const float m[2][2], Vec2 t, const Lette
     if (pic) {
         c.texture = pic->slot.texture;
         c.picture = pic->id;
-        const float tw = static_cast<float>(pic->slot.page >= 0 ? Atlas::kPage : pic->slot.rect.w);
-        const float th = static_cast<float>(pic->slot.page >= 0 ? Atlas::kPage : pic->slot.rect.h);
+        const float tw = static_cast<float>(pic->slot.page >= 0 ? Atlas::kPageWidth : pic->slot.rect.w);
+        const float th = static_cast<float>(pic->slot.page >= 0 ? Atlas::kPageHeight : pic->slot.rect.h);
         u0 = static_cast<float>(pic->slot.rect.x) / tw, du = static_cast<float>(pic->slot.rect.w) / tw;
         v0 = static_cast<float>(pic->slot.rect.y) / th, dv = static_cast<float>(pic->slot.rect.h) / th;
         c.exactWhenCut = false;  // the software renderer may copy a textured rectangle scaled

@@ -16,6 +16,7 @@
 // let a picture at another size stand in while a sprite changes size.
 #include <SDL.h>
 
+#include <chrono>
 #include <set>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
         Smoothly,  // a window: frames held or stand-ins used rather than waiting
     };
     // Frames a window holds back for a new screen's pictures before it waits for them.
-    static constexpr int kHoldFrames = 12;
+    static constexpr int kHoldFrames = 30;
+    // What a window's frame spends uploading pictures.
+    static constexpr std::chrono::duration<double, std::milli> kUploadBudget{1.5};
 
     Renderer(SDL_Renderer* renderer, Art& art, Pictures pictures = Pictures::Exact);
 
@@ -80,6 +83,9 @@ private:
         SDL_Rect bounds{};            // window pixels it may touch
         bool exactWhenCut = true;     // drawn clipped to part of it, those pixels are as drawn whole
     };
+    // A window after its first frame: it may hold a frame back, let stand-ins
+    // show and upload pictures a few milliseconds' worth a frame.
+    bool smoothly() const { return mode_ == Pictures::Smoothly && lastOutput_.x >= 0; }
     // Which picture stands for a key in this frame.
     const PictureCache::Picture* picture(const PictureKey& key);
     // Every picture of the list at hand (false: the frame is held back).

@@ -23,24 +23,44 @@ bool ShelfPacker::take(Shelf& s, int w, int* x) {
     return false;
 }
 
+int ShelfPacker::shelfFor(int w, int h, bool* fits) const {
+    *fits = false;
+    if (w <= 0 || h <= 0 || w > width_ || h > height_) return -1;
+    int best = -1;
+    for (size_t i = 0; i < shelves_.size(); ++i) {
+        const Shelf& s = shelves_[i];
+        bool room = s.h >= h && s.h - h <= std::max(8, h / 2) && std::any_of(s.free.begin(), s.free.end(), [&](const Span& f) { return f.w >= w; });
+        if (room && (best < 0 || s.h < shelves_[static_cast<size_t>(best)].h)) best = static_cast<int>(i);
+    }
+    if (best >= 0) {
+        *fits = true;
+        return best;
+    }
+    int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h;
+    *fits = std::min(shelfHeight(h), height_ - top) >= h;
+    return -1;
+}
+
+bool ShelfPacker::fits(int w, int h) const {
+    bool fits = false;
+    shelfFor(w, h, &fits);
+    return fits;
+}
+
 std::optional<PackedRect> ShelfPacker::add(int w, int h) {
-    if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
-    Shelf* best = nullptr;
-    for (Shelf& s : shelves_) {
-        bool fits = s.h >= h && s.h - h <= std::max(8, h / 2) && std::any_of(s.free.begin(), s.free.end(), [&](const Span& f) { return f.w >= w; });
-        if (fits && (!best || s.h < best->h)) best = &s;
-    }
-    if (!best) {
+    bool room = false;
+    int shelf = shelfFor(w, h, &room);
+    if (!room) return std::nullopt;
+    if (shelf < 0) {
         int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h;
-        int sh = std::min(shelfHeight(h), height_ - top);
-        if (sh < h) return std::nullopt;
-        shelves_.push_back({top, sh, {{0, width_}}});
-        best = &shelves_.back();
+        shelves_.push_back({top, std::min(shelfHeight(h), height_ - top), {{0, width_}}});
+        shelf = static_cast<int>(shelves_.size()) - 1;
     }
+    Shelf& s = shelves_[static_cast<size_t>(shelf)];
     int x = 0;
-    take(*best, w, &x);
+    take(s, w, &x);
     used_ += static_cast<long>(w) * h;
-    return PackedRect{x, best->y, w, h};
+    return PackedRect{x, s.y, w, h};
 }
 
 void ShelfPacker::remove(const PackedRect& r) {

@@ -19,6 +19,8 @@ public:
 
     // A free place for w x h; nullopt when the page has none.
     std::optional<PackedRect> add(int w, int h);
+    // Whether add(w, h) would find a place.
+    bool fits(int w, int h) const;
     // Gives back a rectangle that add() returned.
     void remove(const PackedRect& r);
     bool empty() const { return used_ == 0; }
@@ -35,6 +37,8 @@ private:
         std::vector<Span> free;  // sorted by x, never touching
     };
     static bool take(Shelf& s, int w, int* x);
+    // The shelf a w x h rectangle goes on, or -1 for a new one (fits: whether there is room for that).
+    int shelfFor(int w, int h, bool* fits) const;
 
     int width_, height_;
     long used_ = 0;
