@@ -7,6 +7,7 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "platform/host/host_services.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/audio_out.h"
+#include "platform/sdl/driver_warmup.h"
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/offscreen.h"
@@ -219,16 +221,18 @@ int runWindow(const AppOptions& options) {
     // The software renderer draws into the window's own pixels; SDL would
     // otherwise start OpenGL (150 ms and more) just to show them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // SDL's first start connects to D-Bus, loading its library. With that
+    // done the GL driver loads on a thread while the video starts.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
         SDL_Quit();
         return refuse(noDisplay(why));
     }
-    if (std::string why = invisibleDriver(); !why.empty()) {
-        SDL_Quit();
-        return refuse(noDisplay(why));
-    }
+    std::optional<platform::sdl::DriverWarmup> driver;
+    if (platform::sdl::DriverWarmup::wanted(SDL_GetHint(SDL_HINT_RENDER_DRIVER))) driver.emplace();
     Window win;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(noDisplay(SDL_GetError()));
+    if (std::string why = invisibleDriver(); !why.empty()) return refuse(noDisplay(why));
     win.window = SDL_CreateWindow("Rescue Tales", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win.window) return refuse(noDisplay(SDL_GetError()));
@@ -241,6 +245,7 @@ int runWindow(const AppOptions& options) {
     SDL_GetWindowSizeInPixels(win.window, &pixelsW, &pixelsH);
     int booted = kCannotRun;
     std::thread boot([&] { booted = run.boot(options, {static_cast<float>(pixelsW), static_cast<float>(pixelsH)}, seed); });
+    if (driver) driver->wait();
     win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     boot.join();
