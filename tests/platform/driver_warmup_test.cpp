@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/sdl/driver_warmup.h"
 
@@ -31,24 +32,36 @@ TEST(DriverWarmup, IsWantedUnlessTheSoftwareRendererIsAskedFor) {
         EXPECT_EQ(DriverWarmup::wanted(c.renderDriver), c.wanted) << (c.renderDriver ? c.renderDriver : "unset");
 }
 
-// The colour a hidden window's GL renderer reads back after a clear; nullopt
-// where SDL has no GL renderer here.
-std::optional<Uint32> clearedPixel(Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Window* window = SDL_CreateWindow("warm-up test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    std::optional<Uint32> pixel;
-    SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE)) {
-        SDL_SetRenderDrawColor(renderer, r, g, b, 255);
-        SDL_RenderClear(renderer);
-        Uint32 read = 0;
-        SDL_Rect one{10, 10, 1, 1};
-        if (SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &read, 4) == 0) pixel = read;
+// A hidden window's GL renderer, read back after a clear.
+class GlWindow {
+public:
+    GlWindow() {
+        window_ = SDL_CreateWindow("warm-up test", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info;
+        if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    return pixel;
-}
+    ~GlWindow() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    bool open() const { return renderer_ != nullptr; }
+    Uint32 cleared(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderClear(renderer_);
+        Uint32 pixel = 0;
+        SDL_Rect one{10, 10, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel;
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
 
 TEST(DriverWarmup, SdlsRendererDrawsBesideItAndAfterItEnds) {
 #ifdef RT_LEAK_CHECKED
@@ -57,19 +70,26 @@ TEST(DriverWarmup, SdlsRendererDrawsBesideItAndAfterItEnds) {
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
     if (!display) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    std::optional<Uint32> beside, after;
     {
-        DriverWarmup warmup;
-        bool loaded = warmup.wait();
-        EXPECT_EQ(warmup.wait(), loaded) << "waiting again answers the same";
-        beside = clearedPixel(0x20, 0x80, 0xF0);
+        std::optional<DriverWarmup> warmup(std::in_place);
+        bool loaded = warmup->wait();
+        EXPECT_EQ(warmup->wait(), loaded) << "waiting again answers the same";
+        GlWindow window;
+        if (window.open()) {
+            EXPECT_EQ(window.cleared(0x20, 0x80, 0xF0), 0xFF2080F0u);
+            warmup.reset();
+            EXPECT_EQ(window.cleared(0xF0, 0x40, 0x20), 0xFFF04020u) << "the driver stays for the renderer that uses it";
+        }
     }
-    after = clearedPixel(0xF0, 0x40, 0x20);
+    bool gl = false;
+    {
+        GlWindow later;
+        if ((gl = later.open())) {
+            EXPECT_EQ(later.cleared(0x30, 0xC0, 0x50), 0xFF30C050u) << "and loads again for the next";
+        }
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (!beside) GTEST_SKIP() << "no GL renderer here";
-    EXPECT_EQ(*beside, 0xFF2080F0u);
-    ASSERT_TRUE(after);
-    EXPECT_EQ(*after, 0xFFF04020u);
+    if (!gl) GTEST_SKIP() << "no GL renderer here";
 }
 
 TEST(DriverWarmup, EndsWhileStillLoading) {
