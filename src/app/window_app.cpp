@@ -233,8 +233,8 @@ int runWindow(const AppOptions& options) {
     }
     Window win;
     GameRun run;
-    // The art loads while SDL talks to the display server; its thread and the
-    // painters' start first, as no thread starts while a library loads.
+    // The art loads while SDL talks to the display server. Its thread starts
+    // before the driver's warm-up: no thread starts while a library loads.
     platform::FolderResources assets(platform::assetsFolder());
     std::string artError;
     std::future<bool> art = std::async(std::launch::async, [&] { return run.art.load(assets, &artError, shippedFonts()); });

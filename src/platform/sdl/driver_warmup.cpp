@@ -31,7 +31,7 @@ DriverWarmup::DriverWarmup() : thread_([this] { load(); }) {}
 DriverWarmup::~DriverWarmup() {
     wait();
     if (display_) function<PFNEGLTERMINATEPROC>(library_, "eglTerminate")(display_);
-    // libEGL stays open: the driver may share the process's GL with SDL until exit.
+    // libEGL stays loaded: not every driver unloads cleanly, and SDL's GL may be using this one.
 }
 
 bool DriverWarmup::wait() {

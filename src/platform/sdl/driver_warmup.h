@@ -31,10 +31,10 @@ public:
 private:
     void load();
 
-    std::thread thread_;
     bool waited_ = false, loaded_ = false;
     void* library_ = nullptr;  // libEGL
-    void* display_ = nullptr;  // the EGLDisplay that holds the driver, ended last
+    void* display_ = nullptr;  // the EGLDisplay that holds the driver, ended with the warm-up
+    std::thread thread_;       // last: it starts once the rest is set
 };
 
 }  // namespace platform::sdl
