@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -14,10 +16,12 @@
 #include "app/timings.h"
 #include "app/shipped_fonts.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/host/folder_resources.h"
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
 #include "platform/sdl/art.h"
 #include "platform/sdl/audio_out.h"
+#include "platform/sdl/driver_warmup.h"
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/offscreen.h"
@@ -57,6 +61,8 @@ struct GameRun {
     int open(const AppOptions& options, std::function<double()> clock, bool devices, engine::Vec2 screen,
              std::optional<uint64_t> seed) {
         if (int code = openDevices(options, std::move(clock), devices)) return code;
+        std::string error;
+        if (!art.load(services->resources(), &error, shippedFonts())) return refuse(error);
         return boot(options, screen, seed);
     }
     // The first half: services and devices, on the thread that runs SDL.
@@ -83,10 +89,9 @@ struct GameRun {
         }
         return kDone;
     }
-    // The second half: the art and the game, on any one thread.
+    // The game, once the devices are open and the art loaded, on any one thread.
     int boot(const AppOptions& options, engine::Vec2 screen, std::optional<uint64_t> seed) {
         std::string error;
-        if (!art.load(services->resources(), &error, shippedFonts())) return refuse(error);
         engine::Platform p = services->platform();
         p.audio = audio.get();
         p.haptics = haptics.get();
@@ -219,28 +224,38 @@ int runWindow(const AppOptions& options) {
     // The software renderer draws into the window's own pixels; SDL would
     // otherwise start OpenGL (150 ms and more) just to show them.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // SDL's first start connects to D-Bus, loading its library. With that
+    // done the GL driver loads on a thread while the video starts.
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         std::string why = SDL_GetError();
         SDL_Quit();
         return refuse(noDisplay(why));
     }
-    if (std::string why = invisibleDriver(); !why.empty()) {
-        SDL_Quit();
-        return refuse(noDisplay(why));
-    }
     Window win;
+    GameRun run;
+    // The art loads while SDL talks to the display server. Its thread starts
+    // before the driver's warm-up: no thread starts while a library loads.
+    platform::FolderResources assets(platform::assetsFolder());
+    std::string artError;
+    std::future<bool> art = std::async(std::launch::async, [&] { return run.art.load(assets, &artError, shippedFonts()); });
+    std::optional<platform::sdl::DriverWarmup> driver;
+    if (platform::sdl::DriverWarmup::wanted(SDL_GetHint(SDL_HINT_RENDER_DRIVER))) driver.emplace();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(noDisplay(SDL_GetError()));
+    if (std::string why = invisibleDriver(); !why.empty()) return refuse(noDisplay(why));
     win.window = SDL_CreateWindow("Rescue Tales", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!win.window) return refuse(noDisplay(SDL_GetError()));
 
-    GameRun run;
     uint64_t seed = options.seed.value_or(freshSeed());
     if (int code = run.openDevices(options, seconds, true)) return code;
     // The game boots while OpenGL starts, which takes as long or longer.
     int pixelsW = 0, pixelsH = 0;
     SDL_GetWindowSizeInPixels(win.window, &pixelsW, &pixelsH);
     int booted = kCannotRun;
-    std::thread boot([&] { booted = run.boot(options, {static_cast<float>(pixelsW), static_cast<float>(pixelsH)}, seed); });
+    std::thread boot([&] {
+        booted = art.get() ? run.boot(options, {static_cast<float>(pixelsW), static_cast<float>(pixelsH)}, seed) : refuse(artError);
+    });
+    if (driver) driver->wait();
     win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     boot.join();
