@@ -253,7 +253,12 @@ int runWindow(const AppOptions& options) {
     SDL_GetWindowSizeInPixels(win.window, &pixelsW, &pixelsH);
     int booted = kCannotRun;
     std::thread boot([&] {
-        booted = art.get() ? run.boot(options, {static_cast<float>(pixelsW), static_cast<float>(pixelsH)}, seed) : refuse(artError);
+        engine::Vec2 pixels{static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
+        booted = art.get() ? run.boot(options, pixels, seed) : refuse(artError);
+        // The first frame's pictures are painted while the renderer is still being made.
+        if (booted == kDone)
+            for (const auto& key : platform::sdl::Renderer::picturesOf(run.scene().drawList(), platform::sdl::letterboxFor(pixels), run.art.sprites))
+                run.art.painters->request(key, platform::sdl::PicturePainters::Priority::Now);
     });
     if (driver) driver->wait();
     win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

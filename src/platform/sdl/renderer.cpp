@@ -195,7 +195,14 @@ Renderer::Renderer(SDL_Renderer* renderer, Art& art, Pictures pictures)
     keepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-std::vector<PictureKey> Renderer::keysOf(const DrawItem& item, const Letterbox& box) const {
+std::vector<PictureKey> Renderer::picturesOf(const engine::DrawList& list, const Letterbox& box, const SpriteCatalogue& sprites) {
+    std::vector<PictureKey> keys;
+    for (const DrawItem& item : list.items)
+        for (PictureKey& key : keysOf(item, box, sprites)) keys.push_back(std::move(key));
+    return keys;
+}
+
+std::vector<PictureKey> Renderer::keysOf(const DrawItem& item, const Letterbox& box, const SpriteCatalogue& sprites) {
     if (!drawable(item, box) || item.kind == DrawItem::Kind::Polyline) return {};  // lines are drawn as triangles
     float pixelScale = pixelScaleOf(item, box);
     if (item.kind == DrawItem::Kind::Text) {
@@ -203,7 +210,7 @@ std::vector<PictureKey> Renderer::keysOf(const DrawItem& item, const Letterbox& 
         if (item.text->outlineWidth > 0) return {labelKey(item, pixelScale, false), labelKey(item, pixelScale, true)};
         return {labelKey(item, pixelScale, false)};
     }
-    const SpriteDef* def = item.sprite.empty() ? nullptr : art_.sprites.find(item.sprite);
+    const SpriteDef* def = item.sprite.empty() ? nullptr : sprites.find(item.sprite);
     if (!def || (plainRectangle(*def) && item.fill >= 1)) return {};
     return {spriteKey(item, *def, box, pixelScale)};
 }
@@ -220,7 +227,7 @@ bool Renderer::gather(const engine::DrawList& list, const Letterbox& box) {
     for (;;) {
         bool missing = false;
         for (const DrawItem& item : list.items)
-            for (PictureKey& key : keysOf(item, box)) {
+            for (PictureKey& key : keysOf(item, box, art_.sprites)) {
                 if (pictures_.exact(key)) {
                     wanted_.insert(std::move(key));
                     continue;
@@ -655,12 +662,12 @@ void Renderer::prepare(const engine::Node& root, const Letterbox& box) {
         if (const engine::Image* img = n.image(); img && !img->sprite.empty()) {
             item.kind = DrawItem::Kind::Sprite;
             item.sprite = img->sprite;
-            for (PictureKey& k : keysOf(item, box)) keys.insert(std::move(k));
+            for (PictureKey& k : keysOf(item, box, art_.sprites)) keys.insert(std::move(k));
         }
         if (const engine::Text* t = n.text()) {
             item.kind = DrawItem::Kind::Text;
             item.text = t;
-            for (PictureKey& k : keysOf(item, box)) keys.insert(std::move(k));
+            for (PictureKey& k : keysOf(item, box, art_.sprites)) keys.insert(std::move(k));
             item.text = nullptr;
         }
         for (int i = 0; i < n.childCount(); ++i) self(self, *n.child(i), world * n.child(i)->localMatrix());

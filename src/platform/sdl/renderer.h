@@ -57,6 +57,9 @@ public:
     // size it has now, so that screens and dialogs still to open find them
     // painted; they are kept while nothing draws them.
     void prepare(const engine::Node& root, const Letterbox& box);
+    // The pictures a window of that letterbox paints the list with. Asked for
+    // before the window can draw, its first frame finds them painted.
+    static std::vector<PictureKey> picturesOf(const engine::DrawList& list, const Letterbox& box, const SpriteCatalogue& sprites);
     // The next paint draws everything, whatever it kept (the window was uncovered).
     void redrawAll() { redrawAll_ = true; }
     // A frame since the last prepare() drew something no preparation foresaw.
@@ -90,7 +93,7 @@ private:
     const PictureCache::Picture* picture(const PictureKey& key);
     // Every picture of the list at hand (false: the frame is held back).
     bool gather(const engine::DrawList& list, const Letterbox& box);
-    std::vector<PictureKey> keysOf(const engine::DrawItem& item, const Letterbox& box) const;
+    static std::vector<PictureKey> keysOf(const engine::DrawItem& item, const Letterbox& box, const SpriteCatalogue& sprites);
 
     void record(const engine::DrawList& list, const Letterbox& box, const std::vector<PulseRings::Ring>& rings);
     void sprite(const engine::DrawItem& item, const Letterbox& box, float pixelScale);
