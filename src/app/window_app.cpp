@@ -1,6 +1,7 @@
 #include "app/window_app.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,6 +131,18 @@ bool writeCanvas(GameRun& run, const std::vector<platform::sdl::PulseRings::Ring
     auto canvas = paintCanvas(run, rings, error);
     return canvas && canvas->savePng(file, error);
 }
+
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// Pictures are painted into blocks of megabytes on the painters' threads and freed once
+// uploaded. glibc raises its mmap threshold after the first such free and keeps those
+// blocks in its arenas from then on: about 12 MB more in a level. A fixed threshold gives
+// them back. Not under GL, where the driver's own large blocks would then fault their
+// pages in afresh on the main thread each time (a millisecond or two more a frame).
+void giveBackLargeBlocks() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -265,6 +278,7 @@ int runWindow(const AppOptions& options) {
     if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     boot.join();
     if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (drawsInSoftware(win.renderer)) giveBackLargeBlocks();
     if (booted != kDone) return booted;
     run.services->log().info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
                              " plays with the same chances)");
