@@ -157,42 +157,89 @@ private:
     std::string error_;
 };
 
-bool readFile(Resources& res, const std::string& path, EmojiSvgs emoji, SpriteCatalogueData& out,
-              std::map<std::string, std::string>& fileOf, std::string* error) {
+}  // namespace
+
+SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emoji) {
+    SpriteFile file;
     auto text = res.readText(path);
     if (!text) {
-        *error = path + ": not found";
-        return false;
+        file.fault = path + ": not found";
+        return file;
     }
     Json j;
     std::string why;
     if (!parseJsonText(*text, &j, &why) || !j.is_object()) {
-        *error = path + ": " + (why.empty() ? "not a JSON object" : why);
-        return false;
+        file.fault = path + ": " + (why.empty() ? "not a JSON object" : why);
+        return file;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (auto [named, fresh] = fileOf.emplace(it.key(), path); !fresh) {
-            *error = path + ": " + it.key() + ": already named in " + named->second;
-            return false;
+        SpriteFile::Entry& e = file.entries.emplace_back();
+        e.name = it.key();
+        std::string what = EntryReader(it.value()).read(e.def);
+        if (what.empty() && e.def.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
+            e.def.svg = notoSvgPath(e.def.glyph);
+            if (e.def.svg.empty()) what = "emoji must be a glyph";
+            else if (!readSvgDocument(res, e.def.svg, file.documents, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
         }
-        SpriteDef d;
-        std::string what = EntryReader(it.value()).read(d);
-        if (what.empty() && d.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
-            d.svg = notoSvgPath(d.glyph);
-            if (d.svg.empty()) what = "emoji must be a glyph";
-            else if (!readSvgDocument(res, d.svg, out.documents, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
-        }
-        if (what.empty() && d.kind == SpriteDef::Kind::Svg) readSvgDocument(res, d.svg, out.documents, &what);
-        if (!what.empty()) {
-            *error = path + ": " + it.key() + ": " + what;
-            return false;
-        }
-        out.sprites.emplace(it.key(), std::move(d));
+        if (what.empty() && e.def.kind == SpriteDef::Kind::Svg) readSvgDocument(res, e.def.svg, file.documents, &what);
+        if (!what.empty()) e.fault = path + ": " + e.name + ": " + what;
     }
-    return true;
+    return file;
 }
 
-}  // namespace
+SpriteIndex readSpriteIndex(Resources& res, const std::string& index) {
+    SpriteIndex out;
+    auto text = res.readText(index);
+    if (!text) {
+        out.fault = index + ": not found";
+        return out;
+    }
+    Json j;
+    std::string why;
+    if (!parseJsonText(*text, &j, &why) || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
+        out.fault = index + ": " + (why.empty() ? "must be {\"include\": [catalogue files]}" : why);
+        return out;
+    }
+    for (const Json& file : j["include"]) {
+        if (!file.is_string()) {
+            out.fault = index + ": include lists file paths";
+            break;
+        }
+        out.files.push_back(file.get<std::string>());
+    }
+    return out;
+}
+
+bool joinSpriteFiles(const SpriteIndex& index, std::vector<SpriteFile>& files, SpriteCatalogueData* out,
+                     std::string* error) {
+    SpriteCatalogueData data;
+    std::map<std::string, std::string> fileOf;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = index.files[i];
+        if (!files[i].fault.empty()) {
+            *error = files[i].fault;
+            return false;
+        }
+        for (SpriteFile::Entry& e : files[i].entries) {
+            if (auto [named, fresh] = fileOf.emplace(e.name, path); !fresh) {
+                *error = path + ": " + e.name + ": already named in " + named->second;
+                return false;
+            }
+            if (!e.fault.empty()) {
+                *error = e.fault;
+                return false;
+            }
+            data.sprites.emplace(std::move(e.name), std::move(e.def));
+        }
+        data.documents.merge(files[i].documents);
+    }
+    if (!index.fault.empty()) {
+        *error = index.fault;
+        return false;
+    }
+    *out = std::move(data);
+    return true;
+}
 
 std::string notoSvgPath(const std::string& glyph) {
     std::string name;
@@ -207,28 +254,10 @@ std::string notoSvgPath(const std::string& glyph) {
 
 bool readSpriteCatalogue(Resources& res, const std::string& index, SpriteCatalogueData* out, std::string* error,
                          EmojiSvgs emoji) {
-    SpriteCatalogueData data;
-    std::map<std::string, std::string> fileOf;
-    auto text = res.readText(index);
-    if (!text) {
-        *error = index + ": not found";
-        return false;
-    }
-    Json j;
-    std::string why;
-    if (!parseJsonText(*text, &j, &why) || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
-        *error = index + ": " + (why.empty() ? "must be {\"include\": [catalogue files]}" : why);
-        return false;
-    }
-    for (const Json& file : j["include"]) {
-        if (!file.is_string()) {
-            *error = index + ": include lists file paths";
-            return false;
-        }
-        if (!readFile(res, file.get<std::string>(), emoji, data, fileOf, error)) return false;
-    }
-    *out = std::move(data);
-    return true;
+    SpriteIndex files = readSpriteIndex(res, index);
+    std::vector<SpriteFile> read;
+    for (const std::string& path : files.files) read.push_back(readSpriteFile(res, path, emoji));
+    return joinSpriteFiles(files, read, out, error);
 }
 
 bool readSvgDocument(Resources& res, const std::string& path, std::map<std::string, std::string>& documents,

@@ -71,7 +71,7 @@ void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int
                 w.fail("'" + key + "' cannot be used with include");
         Where iw = w.at("include");
         std::string other = readString(j["include"], iw);
-        desc.include = loadOther(other, "include", iw);
+        desc.include = files_.other(other, "include", iw);
         if (!desc.include) iw.fail("'" + other + "' not found");
         if (!j.contains("name")) desc.name = desc.include->root().name;
         desc.count = desc.include->root().count;
@@ -109,9 +109,10 @@ void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int
 namespace {
 
 // A node's "defaults" over those it inherits: {"image": {"touch": false}}
-// fills keys its own components and its descendants' leave out.
-Json inheritDefaults(const Json& j, const Json& inherited, const Where& w) {
-    if (!j.contains("defaults")) return inherited;
+// fills keys its own components and its descendants' leave out. Nothing
+// when the node has none of its own: it passes on what it inherits.
+std::optional<Json> ownDefaults(const Json& j, const Json& inherited, const Where& w) {
+    if (!j.contains("defaults")) return std::nullopt;
     Json merged = inherited;
     for (auto& [kind, values] : requireObject(j["defaults"], w.at("defaults")).items()) {
         if (!componentKindNamed(kind)) w.at("defaults").fail("'" + kind + "' is not a component kind");
@@ -120,26 +121,14 @@ Json inheritDefaults(const Json& j, const Json& inherited, const Where& w) {
     return merged;
 }
 
-// The node as written, with the defaults filled into its components.
-Json withDefaults(const Json& j, const Json& defaults) {
-    Json out = j;
-    for (auto& [kind, values] : defaults.items()) {
-        auto it = out.find(kind);
-        if (it == out.end() || !it->is_object()) continue;
-        for (auto& [key, value] : values.items())
-            if (!it->contains(key)) (*it)[key] = value;
-    }
-    return out;
-}
-
 }  // namespace
 
 // Second pass: every value, with the whole tree known.
-void Compiler::fill(const Json& written, NodeSpec& desc, const std::string& path, const Json& inherited) {
+void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path, const Json& inherited) {
     Where w(file_ + ": " + path);
     if (desc.include) {
         auto read = [&](const char* key, auto reader, auto& out) {
-            if (written.contains(key)) out = reader(written[key], w.at(key));
+            if (j.contains(key)) out = reader(j[key], w.at(key));
         };
         read("active", readBool, desc.activeOverride);
         read("pos", readVec2, desc.posOverride);
@@ -147,8 +136,8 @@ void Compiler::fill(const Json& written, NodeSpec& desc, const std::string& path
         read("scale", readScale, desc.scaleOverride);
         return;
     }
-    Json defaults = inheritDefaults(written, inherited, w);
-    const Json j = defaults.empty() ? written : withDefaults(written, defaults);
+    std::optional<Json> own = ownDefaults(j, inherited, w);
+    const Json& defaults = own ? *own : inherited;
     auto read = [&](const char* key, auto reader, auto& out) {
         if (j.contains(key)) out = reader(j[key], w.at(key));
     };
@@ -160,7 +149,7 @@ void Compiler::fill(const Json& written, NodeSpec& desc, const std::string& path
     read("anchor", readVec2, desc.anchor);
     read("rotation", readRotation, desc.rotation);
     read("scale", readScale, desc.scale);
-    components(j, desc, w);
+    components(j, defaults, desc, w);
     if (j.contains("behaviours")) behaviours(j["behaviours"], desc, w);
     if (j.contains("children")) {
         const Json& list = j["children"];
@@ -325,7 +314,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             checkKeys(requireObject(j, w), {"template"}, w);
             if (!j.contains("template")) w.fail("missing 'template'");
             std::string path = readString(j["template"], w.at("template"));
-            return constant(TemplateRef{path, loadOther(path, "template", w.at("template"))});
+            return constant(TemplateRef{path, files_.other(path, "template", w.at("template"))});
         }
         case FieldKind::List: {
             if (!type.element) w.fail("the field's list has no element type");
@@ -415,22 +404,12 @@ BindingSpec Compiler::binding(const Json& j, ValueKind gives, const char* event,
     return {at.index(), slot, method};
 }
 
-// Another file this one needs; nullptr when it does not exist.
-const Template* Compiler::loadOther(const std::string& path, const char* what, const Where& w) {
-    if (templates_.isLoading(path)) w.fail(std::string(what) + " cycle: '" + path + "' is already being loaded");
-    if (!templates_.exists(path)) return nullptr;
-    std::string error;
-    const Template* t = templates_.load(path, &error);
-    if (!t) throw TemplateError{error};
-    return t;
-}
-
-std::unique_ptr<NodeSpec> compileTemplate(Templates& templates, const std::string& file, const std::string& text,
+std::unique_ptr<NodeSpec> compileDocument(TemplateFiles& files, const std::string& file, const JsonDoc& doc,
                                           std::string* error) {
     std::string line;
     try {
-        Json root = parseJson(file, text);
-        return Compiler(templates, file).compile(root);
+        if (!doc.fault.empty()) throw TemplateError{file + ": bad JSON: " + doc.fault};
+        return Compiler(files, file).compile(doc.root);
     } catch (const TemplateError& e) {
         line = e.line;
     } catch (const std::exception& e) {

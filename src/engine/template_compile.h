@@ -19,13 +19,25 @@ struct BindingSpec {
     const MethodDesc* method;
 };
 
+// Where a compile finds the sprite names and the other files it names
+// (includes, template fields).
+class TemplateFiles {
+public:
+    virtual ~TemplateFiles() = default;
+    virtual const SpriteNames& sprites() const = 0;
+    // The file compiled; nullptr when there is no such file. Throws the
+    // TemplateError of a file that cannot be used, or of a cycle (`what`
+    // names the kind of reference, `w` where it is written).
+    virtual const Template* other(const std::string& path, const char* what, const Where& w) = 0;
+};
+
 class Compiler {
 public:
-    Compiler(Templates& templates, std::string file) : templates_(templates), file_(std::move(file)) {}
+    Compiler(TemplateFiles& files, std::string file) : files_(files), file_(std::move(file)) {}
     std::unique_ptr<NodeSpec> compile(const Json& root);
 
     // For the component readers.
-    Templates& templates() { return templates_; }
+    const SpriteNames& sprites() const { return files_.sprites(); }
     SpecAt resolve(const Json& path, const Where& w) const;
     // A path read from `from`, one step at a time; empty when a step is missing.
     std::optional<SpecAt> find(SpecAt from, std::string_view path) const;
@@ -34,17 +46,20 @@ public:
 
 private:
     void shape(const Json& j, NodeSpec& desc, const std::string& path, int& next);
-    void fill(const Json& written, NodeSpec& desc, const std::string& path, const Json& inherited);
-    void components(const Json& j, NodeSpec& desc, const Where& w);
+    void fill(const Json& j, NodeSpec& desc, const std::string& path, const Json& inherited);
+    void components(const Json& j, const Json& defaults, NodeSpec& desc, const Where& w);
     void behaviours(const Json& list, NodeSpec& desc, const Where& w);
     void wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const Where& w);
     ValueSpec value(const Json& j, const FieldType& type, const Where& w);
     int slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const;
-    const Template* loadOther(const std::string& path, const char* what, const Where& w);
 
-    Templates& templates_;
+    TemplateFiles& files_;
     std::string file_;
     const NodeSpec* root_ = nullptr;
 };
+
+// Checks and converts a parsed file; nullptr with the error line when it is unusable.
+std::unique_ptr<NodeSpec> compileDocument(TemplateFiles& files, const std::string& file, const JsonDoc& doc,
+                                          std::string* error);
 
 }  // namespace engine

@@ -111,7 +111,7 @@ const std::vector<std::string> kMaskShapes{"Rectangle", "Ellipse"};
 using Reader = void (*)(Compiler&, const Json&, const Where&, NodeSpec&);
 
 void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    SpriteNames& sprites = c.templates().sprites();
+    const SpriteNames& sprites = c.sprites();
     ComponentReader<Image>(c, j, w, ComponentKind::Image, &Node::addImage)
         .apply("sprite",
                [&sprites](const Json& v, const Where& at) {
@@ -300,10 +300,22 @@ static_assert(std::size(kReaders) == static_cast<size_t>(ComponentKind::Trigger)
 
 }  // namespace
 
-void Compiler::components(const Json& j, NodeSpec& desc, const Where& w) {
+// A component as written, with the keys it leaves out filled from the
+// defaults for its kind (after its own, in the defaults' order).
+void Compiler::components(const Json& j, const Json& defaults, NodeSpec& desc, const Where& w) {
     for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k) {
         const char* key = componentKindName(static_cast<ComponentKind>(k));
-        if (j.contains(key)) kReaders[k](*this, j[key], w.at(key), desc);
+        auto written = j.find(key);
+        if (written == j.end()) continue;
+        auto fallback = defaults.find(key);
+        if (fallback == defaults.end() || !written->is_object()) {
+            kReaders[k](*this, *written, w.at(key), desc);
+            continue;
+        }
+        Json filled = *written;
+        for (auto& [name, value] : fallback->items())
+            if (!filled.contains(name)) filled[name] = value;
+        kReaders[k](*this, filled, w.at(key), desc);
     }
 }
 

@@ -8,11 +8,30 @@
 
 namespace engine {
 
-Json parseJson(const std::string& file, const std::string& text) {
-    Json doc;
-    std::string why;
-    if (!parseJsonText(text, &doc, &why)) throw TemplateError{file + ": bad JSON: " + why};
+JsonDoc parseDocument(const std::string& text) {
+    JsonDoc doc;
+    parseJsonText(text, &doc.root, &doc.fault);
     return doc;
+}
+
+namespace {
+void collectNamed(const Json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (const char* key : {"include", "template"})
+            if (auto it = j.find(key); it != j.end() && it->is_string()) {
+                const std::string& path = it->get_ref<const std::string&>();
+                if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+            }
+    }
+    if (j.is_structured())
+        for (const Json& v : j) collectNamed(v, out);
+}
+}  // namespace
+
+std::vector<std::string> namedFiles(const Json& root) {
+    std::vector<std::string> out;
+    collectNamed(root, out);
+    return out;
 }
 
 std::string indexed(std::string_view key, size_t i) {

@@ -30,7 +30,17 @@ private:
     std::string text_;
 };
 
-Json parseJson(const std::string& file, const std::string& text);
+// A file's text parsed: the value, or what makes it no JSON.
+struct JsonDoc {
+    Json root;
+    std::string fault;
+};
+JsonDoc parseDocument(const std::string& text);
+
+// Every file path the document names as an include or a template
+// ({"include": "..."}, {"template": "..."}), each once: all the files its
+// compile can load, and perhaps a few it will not.
+std::vector<std::string> namedFiles(const Json& root);
 
 // "key[i]", the key of a list element in messages.
 std::string indexed(std::string_view key, size_t i);

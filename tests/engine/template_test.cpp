@@ -9,6 +9,9 @@
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/template.h"
+#include "engine/template_tree.h"
+#include "platform/host/folder_resources.h"
+#include "platform/host/worker_threads.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -698,24 +701,110 @@ const BadCase kBadCases[] = {
      {{"sprites.json", R"({"include": ["sprites/a.json"]})"},
       {"sprites/a.json", R"({"x": {"shape": "gradient", "top": "blue", "bottom": "#00FF00"}})"}, {"t.json", R"({"name": "r"})"}},
      "sprites/a.json: x: top must be \"#RRGGBB\" or \"#RRGGBBAA\"", false, false},
+    // One read of the catalogue's files in turn meets its faults in this order.
+    {"CatalogueFaultBeforeANameGivenTwice",
+     {{"sprites.json", R"({"include": ["sprites/a.json", "sprites/c.json"]})"},
+      {"sprites/a.json", R"({"boat": {"emoji": "x"}, "sail": {"shape": "star"}})"},
+      {"sprites/c.json", R"({"boat": {"emoji": "y"}})"}, {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: sail: unknown shape \"star\"", false, false},
+    {"CatalogueFileFaultBeforeTheIndexFault",
+     {{"sprites.json", R"({"include": ["sprites/a.json", 3]})"}, {"sprites/a.json", R"([1])"},
+      {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: not a JSON object", false, false},
+    {"CatalogueIndexFaultAfterItsFiles",
+     {{"sprites.json", R"({"include": ["sprites/a.json", 3, "sprites/gone.json"]})"},
+      {"sprites/a.json", R"({"boat": {"emoji": "x"}})"}, {"t.json", R"({"name": "r"})"}},
+     "sprites.json: include lists file paths", false, false},
     {"CatalogueEmptyEmoji",
      {{"sprites.json", R"({"include": ["sprites/a.json"]})"}, {"sprites/a.json", R"({"x": {"emoji": ""}})"},
       {"t.json", R"({"name": "r"})"}},
      "sprites/a.json: x: emoji must be a glyph", false, false},
 };
 
+// Loads on one thread, and with workers: the caller alone (the workers' way,
+// one job at a time) and four threads.
+struct Loading {
+    const char* name;
+    int threads;  // 0: no workers
+};
+const Loading kLoadings[] = {{"one thread", 0}, {"workers, one thread", 1}, {"four workers", 4}};
+
 TEST_P(TemplateErrorTest, FailsWithOneLineNamingFileAndNode) {
     const BadCase& c = GetParam();
     testing_support::TestPlatform tp;
     if (c.catalogue) tp.resources.files = kCatalogue;
     for (auto& [path, text] : c.files) tp.resources.files[path] = text;
-    engine::Scene scene(tp.platform());
-    for (int attempt = 0; attempt < 2; ++attempt) {  // a failed load is not cached as usable
+    for (const Loading& loading : kLoadings) {
+        SCOPED_TRACE(loading.name);
+        platform::WorkerThreads workers(loading.threads);
+        engine::Templates templates(tp.resources, loading.threads ? &workers : nullptr);
+        for (int attempt = 0; attempt < 2; ++attempt) {  // a failed load is not cached as usable
+            std::string error;
+            EXPECT_EQ(templates.load("t.json", &error), nullptr);
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            if (c.prefixOnly) EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+            else EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+// What a failed load met before its fault is cached, as a good load would
+// have; what comes after it is never read.
+TEST(TemplateCaching, AFailedLoadKeepsTheFilesItLoadedBeforeItsFault) {
+    for (const Loading& loading : kLoadings) {
+        SCOPED_TRACE(loading.name);
+        testing_support::TestPlatform tp;
+        tp.resources.files = kCatalogue;
+        tp.resources.files["inc.json"] = R"({"name": "inc", "children": [{"include": "deep.json"}]})";
+        tp.resources.files["deep.json"] = R"({"name": "deep"})";
+        tp.resources.files["bad.json"] = R"({"name": "bad", "children": [{"include": "deep.json"}, {"tag": 1}]})";
+        tp.resources.files["late.json"] = R"({"name": "late"})";
+        tp.resources.files["t.json"] = R"({"name": "r", "children": [{"include": "inc.json"}, {"include": "bad.json"},
+                                                                 {"include": "late.json"}]})";
+        platform::WorkerThreads workers(loading.threads);
+        engine::Templates templates(tp.resources, loading.threads ? &workers : nullptr);
         std::string error;
-        EXPECT_EQ(scene.templates().load("t.json", &error), nullptr);
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        if (c.prefixOnly) EXPECT_EQ(error.substr(0, c.error.size()), c.error);
-        else EXPECT_EQ(error, c.error);
+        EXPECT_EQ(templates.load("t.json", &error), nullptr);
+        EXPECT_EQ(error, "bad.json: bad/#1: tag: expected a string");
+        for (const char* gone : {"inc.json", "deep.json", "bad.json", "late.json", "t.json"}) tp.resources.files.erase(gone);
+        EXPECT_NE(templates.load("inc.json", &error), nullptr) << error;
+        EXPECT_NE(templates.load("deep.json", &error), nullptr) << error;
+        EXPECT_EQ(templates.load("late.json", &error), nullptr);
+        EXPECT_EQ(error, "late.json: file not found");
+    }
+}
+
+// Every shipped template, compiled by workers, is the one a load on one
+// thread makes: the same nodes, numbered alike, with the same includes.
+TEST(TemplateCaching, WorkersCompileTheShippedTemplatesAsOneThreadDoes) {
+    platform::FolderResources assets(RT_SOURCE_DIR "/assets");
+    platform::WorkerThreads workers(4);
+    engine::Templates alone(assets), together(assets, &workers);
+    std::string error;
+    const engine::Template* a = alone.load("scenes/main.json", &error);
+    ASSERT_NE(a, nullptr) << error;
+    const engine::Template* b = together.load("scenes/main.json", &error);
+    ASSERT_NE(b, nullptr) << error;
+    auto same = [](auto& self, const engine::NodeSpec& x, const engine::NodeSpec& y) -> void {
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.index, y.index);
+        EXPECT_EQ(x.count, y.count);
+        EXPECT_EQ(x.componentMask, y.componentMask);
+        EXPECT_EQ(x.behaviours.size(), y.behaviours.size());
+        EXPECT_EQ(x.include != nullptr, y.include != nullptr);
+        if (x.include && y.include) {
+            EXPECT_EQ(x.include->path(), y.include->path());
+            self(self, x.include->root(), y.include->root());
+        }
+        ASSERT_EQ(x.children.size(), y.children.size()) << x.name;
+        for (size_t i = 0; i < x.children.size(); ++i) self(self, *x.children[i], *y.children[i]);
+    };
+    same(same, a->root(), b->root());
+    for (const char* level : {"levels/desert_island/level1.json", "levels/undersea/level_c8.json", "ui/start_ui.json"}) {
+        const engine::Template* x = alone.load(level, &error);
+        const engine::Template* y = together.load(level, &error);
+        ASSERT_TRUE(x && y) << level;
+        same(same, x->root(), y->root());
     }
 }
 
