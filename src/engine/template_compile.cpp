@@ -9,12 +9,14 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string_view> kNodeKeys{
+// In the order of NodeKeys::Key; the components' in the order of ComponentKind.
+constexpr std::string_view kNodeKeys[] = {
     "name", "active", "tag", "pos", "size", "pivot", "anchor", "rotation", "scale",
     "image", "text", "button", "mask", "grid", "scroll", "animation", "audio", "drag", "swipe", "tap", "pinch", "trigger",
     "behaviours", "children", "include", "defaults"};
+static_assert(std::size(kNodeKeys) == NodeKeys::kCount);
 // An include may place and size the included root (a world's backdrop, say).
-const std::vector<std::string_view> kIncludeKeys{"include", "name", "active", "pos", "size", "scale"};
+constexpr std::string_view kIncludeKeys[] = {"include", "name", "active", "pos", "size", "scale"};
 
 std::optional<ComponentKind> componentKindNamed(std::string_view name) {
     for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k)
@@ -24,9 +26,10 @@ std::optional<ComponentKind> componentKindNamed(std::string_view name) {
 
 // A node is named in messages by its name, or by its index when it has none.
 std::string label(const Json& j, const std::string& fallback) {
-    if (j.is_object() && j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty())
-        return j["name"].get<std::string>();
-    return fallback;
+    if (!j.is_object()) return fallback;
+    auto name = j.find("name");
+    if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) return fallback;
+    return name->get_ref<const std::string&>();
 }
 
 std::string childPath(const std::string& parent, const Json& child, size_t i) {
@@ -47,6 +50,18 @@ std::string nodeNamed(const std::string& path) { return path.empty() ? "the root
 
 }  // namespace
 
+NodeKeys::NodeKeys(const Json& node) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        const std::string& key = it.key();
+        auto known = std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key);
+        if (known == std::end(kNodeKeys)) {
+            if (!unknown) unknown = &key;
+            continue;
+        }
+        values_[static_cast<size_t>(known - std::begin(kNodeKeys))] = &it.value();
+    }
+}
+
 std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
     auto desc = std::make_unique<NodeSpec>();
     std::string path = label(root, "(root)");
@@ -61,42 +76,45 @@ std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
 void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int& next) {
     Where w(file_ + ": " + path);
     requireObject(j, w);
-    checkKeys(j, kNodeKeys, w);
+    NodeKeys keys(j);
+    if (keys.unknown) w.fail("unknown key '" + *keys.unknown + "'");
     desc.index = next++;
-    if (j.contains("name")) desc.name = readString(j["name"], w.at("name"));
+    if (const Json* name = keys[NodeKeys::Name]) desc.name = readString(*name, w.at("name"));
 
-    if (j.contains("include")) {
-        for (auto& [key, value] : j.items())
-            if (std::find(kIncludeKeys.begin(), kIncludeKeys.end(), key) == kIncludeKeys.end())
-                w.fail("'" + key + "' cannot be used with include");
+    if (const Json* include = keys[NodeKeys::Include]) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (std::find(std::begin(kIncludeKeys), std::end(kIncludeKeys), it.key()) == std::end(kIncludeKeys))
+                w.fail("'" + it.key() + "' cannot be used with include");
         Where iw = w.at("include");
-        std::string other = readString(j["include"], iw);
+        const std::string& other = readString(*include, iw);
         desc.include = files_.other(other, "include", iw);
         if (!desc.include) iw.fail("'" + other + "' not found");
-        if (!j.contains("name")) desc.name = desc.include->root().name;
+        if (!keys[NodeKeys::Name]) desc.name = desc.include->root().name;
         desc.count = desc.include->root().count;
         next += desc.count - 1;
         return;
     }
 
-    for (auto& [key, value] : j.items())
-        if (auto kind = componentKindNamed(key)) desc.componentMask |= 1u << static_cast<unsigned>(*kind);
+    for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k)
+        if (keys.component(static_cast<ComponentKind>(k))) desc.componentMask |= 1u << static_cast<unsigned>(k);
 
-    if (j.contains("behaviours")) {
-        const Json& list = requireArray(j["behaviours"], w.at("behaviours"));
+    if (const Json* behaviours = keys[NodeKeys::Behaviours]) {
+        const Json& list = requireArray(*behaviours, w.at("behaviours"));
         for (size_t i = 0; i < list.size(); ++i) {
             Where bw = w.at(indexed("behaviours", i));
             requireObject(list[i], bw);
-            if (!list[i].contains("type")) bw.fail("missing 'type'");
-            std::string type = readString(list[i]["type"], bw.at("type"));
-            const TypeInfo* info = Registry::instance().find(type);
-            if (!info) bw.fail("unknown behaviour '" + type + "'");
+            auto type = list[i].find("type");
+            if (type == list[i].end()) bw.fail("missing 'type'");
+            const std::string& name = readString(*type, bw.at("type"));
+            const TypeInfo* info = Registry::instance().find(name);
+            if (!info) bw.fail("unknown behaviour '" + name + "'");
             desc.behaviours.push_back({info, true, {}});
         }
     }
 
-    if (j.contains("children")) {
-        const Json& list = requireArray(j["children"], w.at("children"));
+    if (const Json* children = keys[NodeKeys::Children]) {
+        const Json& list = requireArray(*children, w.at("children"));
+        desc.children.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             auto child = std::make_unique<NodeSpec>();
             shape(list[i], *child, childPath(path, list[i], i), next);
@@ -111,10 +129,10 @@ namespace {
 // A node's "defaults" over those it inherits: {"image": {"touch": false}}
 // fills keys its own components and its descendants' leave out. Nothing
 // when the node has none of its own: it passes on what it inherits.
-std::optional<Json> ownDefaults(const Json& j, const Json& inherited, const Where& w) {
-    if (!j.contains("defaults")) return std::nullopt;
+std::optional<Json> ownDefaults(const Json* own, const Json& inherited, const Where& w) {
+    if (!own) return std::nullopt;
     Json merged = inherited;
-    for (auto& [kind, values] : requireObject(j["defaults"], w.at("defaults")).items()) {
+    for (auto& [kind, values] : requireObject(*own, w.at("defaults")).items()) {
         if (!componentKindNamed(kind)) w.at("defaults").fail("'" + kind + "' is not a component kind");
         for (auto& [key, value] : requireObject(values, w.at("defaults").at(kind)).items()) merged[kind][key] = value;
     }
@@ -126,36 +144,32 @@ std::optional<Json> ownDefaults(const Json& j, const Json& inherited, const Wher
 // Second pass: every value, with the whole tree known.
 void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path, const Json& inherited) {
     Where w(file_ + ": " + path);
+    NodeKeys keys(j);
+    auto read = [&](NodeKeys::Key key, auto reader, auto& out) {
+        if (const Json* v = keys[key]) out = reader(*v, w.at(kNodeKeys[key]));
+    };
     if (desc.include) {
-        auto read = [&](const char* key, auto reader, auto& out) {
-            if (j.contains(key)) out = reader(j[key], w.at(key));
-        };
-        read("active", readBool, desc.activeOverride);
-        read("pos", readVec2, desc.posOverride);
-        read("size", readVec2, desc.sizeOverride);
-        read("scale", readScale, desc.scaleOverride);
+        read(NodeKeys::Active, readBool, desc.activeOverride);
+        read(NodeKeys::Pos, readVec2, desc.posOverride);
+        read(NodeKeys::Size, readVec2, desc.sizeOverride);
+        read(NodeKeys::Scale, readScale, desc.scaleOverride);
         return;
     }
-    std::optional<Json> own = ownDefaults(j, inherited, w);
+    std::optional<Json> own = ownDefaults(keys[NodeKeys::Defaults], inherited, w);
     const Json& defaults = own ? *own : inherited;
-    auto read = [&](const char* key, auto reader, auto& out) {
-        if (j.contains(key)) out = reader(j[key], w.at(key));
-    };
-    read("active", readBool, desc.active);
-    read("tag", readString, desc.tag);
-    read("pos", readVec2, desc.pos);
-    read("size", readVec2, desc.size);
-    read("pivot", readVec2, desc.pivot);
-    read("anchor", readVec2, desc.anchor);
-    read("rotation", readRotation, desc.rotation);
-    read("scale", readScale, desc.scale);
-    components(j, defaults, desc, w);
-    if (j.contains("behaviours")) behaviours(j["behaviours"], desc, w);
-    if (j.contains("children")) {
-        const Json& list = j["children"];
-        for (size_t i = 0; i < list.size(); ++i)
-            fill(list[i], *desc.children[i], childPath(path, list[i], i), defaults);
-    }
+    read(NodeKeys::Active, readBool, desc.active);
+    read(NodeKeys::Tag, readString, desc.tag);
+    read(NodeKeys::Pos, readVec2, desc.pos);
+    read(NodeKeys::Size, readVec2, desc.size);
+    read(NodeKeys::Pivot, readVec2, desc.pivot);
+    read(NodeKeys::Anchor, readVec2, desc.anchor);
+    read(NodeKeys::Rotation, readRotation, desc.rotation);
+    read(NodeKeys::Scale, readScale, desc.scale);
+    components(keys, defaults, desc, w);
+    if (const Json* list = keys[NodeKeys::Behaviours]) behaviours(*list, desc, w);
+    if (const Json* list = keys[NodeKeys::Children])
+        for (size_t i = 0; i < list->size(); ++i)
+            fill((*list)[i], *desc.children[i], childPath(path, (*list)[i], i), defaults);
 }
 
 void Compiler::behaviours(const Json& list, NodeSpec& desc, const Where& w) {

@@ -3,6 +3,7 @@
 // node tree (names, includes, children, which components and behaviours
 // each node has), so the second can resolve any path while it checks and
 // converts every value. Internal to the template loader.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,24 @@ public:
     virtual const Template* other(const std::string& path, const char* what, const Where& w) = 0;
 };
 
+// A node's values by key, found in one pass over its object.
+class NodeKeys {
+public:
+    enum Key : size_t {
+        Name, Active, Tag, Pos, Size, Pivot, Anchor, Rotation, Scale,
+        FirstComponent,  // then one per ComponentKind
+        Behaviours = FirstComponent + static_cast<size_t>(ComponentKind::Trigger) + 1,
+        Children, Include, Defaults, kCount
+    };
+    explicit NodeKeys(const Json& node);
+    const Json* operator[](Key k) const { return values_[k]; }
+    const Json* component(ComponentKind k) const { return values_[FirstComponent + static_cast<size_t>(k)]; }
+    const std::string* unknown = nullptr;  // the first key no node has
+
+private:
+    std::array<const Json*, kCount> values_{};
+};
+
 class Compiler {
 public:
     Compiler(TemplateFiles& files, std::string file) : files_(files), file_(std::move(file)) {}
@@ -47,7 +66,7 @@ public:
 private:
     void shape(const Json& j, NodeSpec& desc, const std::string& path, int& next);
     void fill(const Json& j, NodeSpec& desc, const std::string& path, const Json& inherited);
-    void components(const Json& j, const Json& defaults, NodeSpec& desc, const Where& w);
+    void components(const NodeKeys& keys, const Json& defaults, NodeSpec& desc, const Where& w);
     void behaviours(const Json& list, NodeSpec& desc, const Where& w);
     void wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const Where& w);
     ValueSpec value(const Json& j, const FieldType& type, const Where& w);

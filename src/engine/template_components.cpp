@@ -18,6 +18,7 @@ public:
 
     ComponentReader(Compiler& compiler, const Json& j, const Where& w, ComponentKind kind, C& (Node::*add)())
         : compiler_(compiler), j_(requireObject(j, w)), w_(w), kind_(kind), add_(add) {
+        known_.reserve(16);
         apply("enabled", [](const Json& v, const Where& at) {
             bool on = readBool(v, at);
             return Set([on](C& c) { c.setEnabled(on); });
@@ -27,14 +28,14 @@ public:
     // Keys are read in the order of these calls, whatever their order in the file.
     ComponentReader& apply(const char* key, const std::function<Set(const Json&, const Where&)>& parse) {
         known_.push_back(key);
-        if (j_.contains(key)) sets_.push_back(parse(j_[key], w_.at(key)));
+        if (auto it = j_.find(key); it != j_.end()) sets_.push_back(parse(*it, w_.at(key)));
         return *this;
     }
 
     // Runs on the copy once every node and behaviour exists and fields are set.
     ComponentReader& late(const char* key, const std::function<Link(const Json&, const Where&)>& parse) {
         known_.push_back(key);
-        if (j_.contains(key)) links_.push_back(parse(j_[key], w_.at(key)));
+        if (auto it = j_.find(key); it != j_.end()) links_.push_back(parse(*it, w_.at(key)));
         return *this;
     }
 
@@ -63,8 +64,9 @@ public:
     // A list of bindings of one event to handlers of the copy's behaviours.
     ComponentReader& event(const char* key, std::function<Event&(C&)> which, ValueKind gives) {
         known_.push_back(key);
-        if (!j_.contains(key)) return *this;
-        const Json& list = requireArray(j_[key], w_.at(key));
+        auto it = j_.find(key);
+        if (it == j_.end()) return *this;
+        const Json& list = requireArray(*it, w_.at(key));
         std::vector<BindingSpec> bindings;
         for (size_t i = 0; i < list.size(); ++i)
             bindings.push_back(compiler_.binding(list[i], gives, key, w_.at(indexed(key, i))));
@@ -302,11 +304,11 @@ static_assert(std::size(kReaders) == static_cast<size_t>(ComponentKind::Trigger)
 
 // A component as written, with the keys it leaves out filled from the
 // defaults for its kind (after its own, in the defaults' order).
-void Compiler::components(const Json& j, const Json& defaults, NodeSpec& desc, const Where& w) {
+void Compiler::components(const NodeKeys& keys, const Json& defaults, NodeSpec& desc, const Where& w) {
     for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k) {
+        const Json* written = keys.component(static_cast<ComponentKind>(k));
+        if (!written) continue;
         const char* key = componentKindName(static_cast<ComponentKind>(k));
-        auto written = j.find(key);
-        if (written == j.end()) continue;
         auto fallback = defaults.find(key);
         if (fallback == defaults.end() || !written->is_object()) {
             kReaders[k](*this, *written, w.at(key), desc);

@@ -42,10 +42,20 @@ std::string indexed(std::string_view key, size_t i) {
     return s;
 }
 
-void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w) {
-    for (auto& [key, value] : j.items())
-        if (std::find(known.begin(), known.end(), key) == known.end()) w.fail("unknown key '" + key + "'");
+std::string Where::text() const { return outer_ ? outer_->text() + ": " + text_ : text_; }
+
+void Where::fail(std::string_view what) const { throw TemplateError{text() + ": " + std::string(what)}; }
+
+namespace {
+template <class Known> void checkKeysAmong(const Json& j, const Known& known, const Where& w) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end()) w.fail("unknown key '" + it.key() + "'");
 }
+}  // namespace
+
+void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w) { checkKeysAmong(j, known, w); }
+
+void checkKeys(const Json& j, std::initializer_list<std::string_view> known, const Where& w) { checkKeysAmong(j, known, w); }
 
 const Json& requireObject(const Json& j, const Where& w) {
     if (!j.is_object()) w.fail("expected an object");
@@ -78,9 +88,9 @@ float readFloat(const Json& j, const Where& w) {
     return f;
 }
 
-std::string readString(const Json& j, const Where& w) {
+const std::string& readString(const Json& j, const Where& w) {
     if (!j.is_string()) w.fail("expected a string");
-    return j.get<std::string>();
+    return j.get_ref<const std::string&>();
 }
 
 namespace {
@@ -155,11 +165,15 @@ Color readColor(const Json& j, const Where& w) {
 }
 
 int readEnum(const Json& j, const std::vector<std::string>& names, const Where& w) {
-    std::string list;
-    for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    if (!j.is_string()) w.fail("expected one of " + list);
-    auto it = std::find(names.begin(), names.end(), j.get<std::string>());
-    if (it == names.end()) w.fail("unknown name '" + j.get<std::string>() + "' (expected one of " + list + ")");
+    auto list = [&names] {
+        std::string out;
+        for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+        return out;
+    };
+    if (!j.is_string()) w.fail("expected one of " + list());
+    const std::string& name = j.get_ref<const std::string&>();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) w.fail("unknown name '" + name + "' (expected one of " + list() + ")");
     return static_cast<int>(it - names.begin());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reading template JSON: where a value sits (for the one-line error) and the
 // checked conversions of every value kind. Internal to the template loader.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,15 +20,21 @@ struct TemplateError {
     std::string line;
 };
 
-// "FILE: NODE PATH" followed by the keys that lead to a value.
+// "FILE: NODE PATH" followed by the keys that lead to a value, put together
+// only when something there fails. A Where made by at() refers to the one
+// it was made from, so it lives no longer than that one.
 class Where {
 public:
     explicit Where(std::string text) : text_(std::move(text)) {}
-    Where at(std::string_view key) const { return Where(text_ + ": " + std::string(key)); }
-    [[noreturn]] void fail(std::string_view what) const { throw TemplateError{text_ + ": " + std::string(what)}; }
+    Where at(std::string_view key) const { return Where(this, key); }
+    [[noreturn]] void fail(std::string_view what) const;
 
 private:
-    std::string text_;
+    Where(const Where* outer, std::string_view key) : outer_(outer), text_(key) {}
+    std::string text() const;
+
+    const Where* outer_ = nullptr;
+    std::string text_;  // the whole text, or the key below the outer one
 };
 
 // A file's text parsed: the value, or what makes it no JSON.
@@ -47,13 +54,14 @@ std::string indexed(std::string_view key, size_t i);
 
 // The object's keys must all be among `known`.
 void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w);
+void checkKeys(const Json& j, std::initializer_list<std::string_view> known, const Where& w);
 const Json& requireObject(const Json& j, const Where& w);
 const Json& requireArray(const Json& j, const Where& w);
 
 bool readBool(const Json& j, const Where& w);
 int readInt(const Json& j, const Where& w);
 float readFloat(const Json& j, const Where& w);
-std::string readString(const Json& j, const Where& w);
+const std::string& readString(const Json& j, const Where& w);
 Vec2 readVec2(const Json& j, const Where& w);
 Vec3 readVec3(const Json& j, const Where& w);      // [x, y, z] or [x, y]
 Vec3 readRotation(const Json& j, const Where& w);  // [x, y, z] or z alone
