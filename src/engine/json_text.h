@@ -18,27 +18,26 @@ namespace json_text_detail {
 
 std::string describe(const std::string& what);  // the library's message without its "[json.exception...]" tag
 
-// Builds the value as the library's own reader does, but stops at the first
-// list or object nested deeper than the limit, and keeps the library's
-// message for any other fault instead of throwing it.
-template <class Json>
+// Passes the library's parse on to `sax`, but stops at the first list or
+// object nested deeper than the limit, and keeps the library's message for
+// any other fault instead of throwing it. Json names the library's types.
+template <class Sax, class Json>
 class BoundedReader {
 public:
-    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
-    BoundedReader(Json& out, std::string& error) : dom_(out, false), error_(error) {}
+    BoundedReader(Sax& sax, std::string& error) : sax_(sax), error_(error) {}
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(typename Json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(typename Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(typename Json::number_float_t v, const typename Json::string_t& s) { return dom_.number_float(v, s); }
-    bool string(typename Json::string_t& v) { return dom_.string(v); }
-    bool binary(typename Json::binary_t& v) { return dom_.binary(v); }
-    bool key(typename Json::string_t& v) { return dom_.key(v); }
-    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
-    bool end_object() { return shallower() && dom_.end_object(); }
-    bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
-    bool end_array() { return shallower() && dom_.end_array(); }
+    bool null() { return sax_.null(); }
+    bool boolean(bool v) { return sax_.boolean(v); }
+    bool number_integer(typename Json::number_integer_t v) { return sax_.number_integer(v); }
+    bool number_unsigned(typename Json::number_unsigned_t v) { return sax_.number_unsigned(v); }
+    bool number_float(typename Json::number_float_t v, const typename Json::string_t& s) { return sax_.number_float(v, s); }
+    bool string(typename Json::string_t& v) { return sax_.string(v); }
+    bool binary(typename Json::binary_t& v) { return sax_.binary(v); }
+    bool key(typename Json::string_t& v) { return sax_.key(v); }
+    bool start_object(std::size_t n) { return deeper() && sax_.start_object(n); }
+    bool end_object() { return shallower() && sax_.end_object(); }
+    bool start_array(std::size_t n) { return deeper() && sax_.start_array(n); }
+    bool end_array() { return shallower() && sax_.end_array(); }
     template <class Exception>
     bool parse_error(std::size_t, const std::string&, const Exception& e) {
         error_ = describe(e.what());
@@ -55,23 +54,32 @@ private:
         --depth_;
         return true;
     }
-    Dom dom_;
+    Sax& sax_;
     std::string& error_;
     int depth_ = 0;
 };
 
 }  // namespace json_text_detail
 
-// Parses the whole text into `out`; false with a one-line reason.
-template <class Json>
-bool parseJsonText(const std::string& text, Json* out, std::string* error) {
-    Json value;
+// Parses the whole text into events for `sax` (the library's SAX handler
+// interface, its types those of Json); false with a one-line reason.
+template <class Json, class Sax>
+bool parseJsonEvents(const std::string& text, Sax& sax, std::string* error) {
     std::string why;
-    json_text_detail::BoundedReader<Json> reader(value, why);
+    json_text_detail::BoundedReader<Sax, Json> reader(sax, why);
     if (!Json::sax_parse(text, &reader) || !why.empty()) {
         if (error) *error = why.empty() ? "not valid JSON" : why;
         return false;
     }
+    return true;
+}
+
+// Parses the whole text into `out`; false with a one-line reason.
+template <class Json>
+bool parseJsonText(const std::string& text, Json* out, std::string* error) {
+    Json value;
+    nlohmann::detail::json_sax_dom_parser<Json> dom(value, false);
+    if (!parseJsonEvents<Json>(text, dom, error)) return false;
     *out = std::move(value);
     return true;
 }

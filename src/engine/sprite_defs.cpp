@@ -1,9 +1,10 @@
 #include "engine/sprite_defs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -146,10 +147,9 @@ private:
         number("borderWidth", d.borderWidth);
     }
     // Every key must be one the entry's kind knows.
-    std::string finish(std::initializer_list<const char*> allowed) {
-        std::set<std::string> ok(allowed.begin(), allowed.end());
+    std::string finish(std::initializer_list<std::string_view> allowed) {
         for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!ok.count(it.key())) fail("unknown key \"" + it.key() + "\"");
+            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) fail("unknown key \"" + it.key() + "\"");
         return error_;
     }
 

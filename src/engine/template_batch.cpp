@@ -46,7 +46,7 @@ private:
 };
 
 TemplateBatch::TemplateBatch(Templates& templates, const std::string& root) : templates_(templates) {
-    if (!templates_.spritesLoaded_) jobs_.push_back({Step::SpriteIndex});
+    if (!templates_.spritesLoaded_) reads_.push_back({Step::SpriteIndex});
     else spritesReady_ = templates_.spriteError_.empty();
     fileFor(root);
 }
@@ -59,11 +59,13 @@ void TemplateBatch::run(Workers& workers) {
 
 void TemplateBatch::work() {
     std::unique_lock<std::mutex> lock(mutex_);
-    while (!parses_.empty() || !jobs_.empty() || running_ > 0) {
-        // Parses first: they find the files still to read.
-        std::deque<Job>& queue = !parses_.empty() ? parses_ : jobs_;
+    while (!reads_.empty() || !compiles_.empty() || running_ > 0) {
+        // Reads first: the sprite catalogue's and the parses that find the files still to read.
+        std::deque<Job>& queue = !reads_.empty() ? reads_ : compiles_;
         if (queue.empty()) {
+            ++idle_;
             changed_.wait(lock);
+            --idle_;
             continue;
         }
         Job job = queue.front();
@@ -73,7 +75,10 @@ void TemplateBatch::work() {
         perform(job);
         lock.lock();
         --running_;
-        changed_.notify_all();
+        // Wake those the new jobs need (this one takes the next), or all once nothing is left.
+        size_t queued = reads_.size() + compiles_.size();
+        if (queued == 0 && running_ == 0) changed_.notify_all();
+        for (size_t i = 1; i < queued && i <= idle_; ++i) changed_.notify_one();
     }
 }
 
@@ -96,8 +101,8 @@ void TemplateBatch::readSpriteIndex() {
     spriteIndex_ = std::move(index);
     spriteFiles_.resize(spriteIndex_.files.size());
     spriteFilesLeft_ = spriteFiles_.size();
-    for (size_t i = 0; i < spriteFiles_.size(); ++i) jobs_.push_back({Step::SpriteFile, nullptr, i});
-    if (spriteFilesLeft_ == 0) jobs_.push_back({Step::SpriteFile, nullptr, 0});  // the join alone
+    for (size_t i = 0; i < spriteFiles_.size(); ++i) reads_.push_back({Step::SpriteFile, nullptr, i});
+    if (spriteFilesLeft_ == 0) reads_.push_back({Step::SpriteFile, nullptr, 0});  // the join alone
 }
 
 // The last file read joins them all.
@@ -120,7 +125,7 @@ TemplateBatch::File& TemplateBatch::fileFor(const std::string& path) {
     if (!slot) {
         slot = std::make_unique<File>();
         slot->path = path;
-        parses_.push_back({Step::Parse, slot.get()});
+        reads_.push_back({Step::Parse, slot.get()});
     }
     return *slot;
 }
@@ -130,7 +135,7 @@ void TemplateBatch::parse(File& f) {
     std::vector<std::string> named;
     if (text) {
         f.doc = parseDocument(*text);
-        named = namedFiles(f.doc.root);
+        named = namedFiles(f.doc.root());
     }
     std::lock_guard<std::mutex> lock(mutex_);
     f.parsed = true;
@@ -152,7 +157,7 @@ void TemplateBatch::parse(File& f) {
 void TemplateBatch::compileWhenReady(File& f) {
     if (f.parsed && !f.queued && !f.done && f.waiting == 0 && spritesReady_) {
         f.queued = true;
-        jobs_.push_back({Step::Compile, &f});
+        compiles_.push_back({Step::Compile, &f});
     }
 }
 

@@ -56,8 +56,9 @@ private:
     std::map<std::string, std::unique_ptr<File>> files_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Job> parses_, jobs_;
+    std::deque<Job> reads_, compiles_;
     int running_ = 0;
+    size_t idle_ = 0;  // workers waiting for a job
     SpriteIndex spriteIndex_;
     std::vector<SpriteFile> spriteFiles_;
     size_t spriteFilesLeft_ = 0;

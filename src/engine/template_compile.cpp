@@ -26,10 +26,9 @@ std::optional<ComponentKind> componentKindNamed(std::string_view name) {
 
 // A node is named in messages by its name, or by its index when it has none.
 std::string label(const Json& j, const std::string& fallback) {
-    if (!j.is_object()) return fallback;
-    auto name = j.find("name");
-    if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) return fallback;
-    return name->get_ref<const std::string&>();
+    const Json* name = j.find("name");
+    if (!name || name->str().empty()) return fallback;
+    return std::string(name->str());
 }
 
 std::string childPath(const std::string& parent, const Json& child, size_t i) {
@@ -44,21 +43,20 @@ std::string kindPhrase(ValueKind k) {
     return (name.find_first_of("aeiou") == 0 ? "an " : "a ") + name;
 }
 
-const Json kRootPath = "";
+const Json kRootPath = Json::string("");
 
-std::string nodeNamed(const std::string& path) { return path.empty() ? "the root" : "node '" + path + "'"; }
+std::string nodeNamed(std::string_view path) { return path.empty() ? "the root" : "node '" + std::string(path) + "'"; }
 
 }  // namespace
 
 NodeKeys::NodeKeys(const Json& node) {
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        const std::string& key = it.key();
-        auto known = std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key);
+    for (const JsonMember& m : node.members()) {
+        auto known = std::find(std::begin(kNodeKeys), std::end(kNodeKeys), m.key);
         if (known == std::end(kNodeKeys)) {
-            if (!unknown) unknown = &key;
+            if (!unknown) unknown = &m.key;
             continue;
         }
-        values_[static_cast<size_t>(known - std::begin(kNodeKeys))] = &it.value();
+        values_[static_cast<size_t>(known - std::begin(kNodeKeys))] = &m.value;
     }
 }
 
@@ -68,7 +66,7 @@ std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
     int next = 0;
     shape(root, *desc, path, next);
     root_ = desc.get();
-    fill(root, *desc, path, Json::object());
+    fill(root, *desc, path, Defaults{});
     return desc;
 }
 
@@ -77,16 +75,16 @@ void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int
     Where w(file_ + ": " + path);
     requireObject(j, w);
     NodeKeys keys(j);
-    if (keys.unknown) w.fail("unknown key '" + *keys.unknown + "'");
+    if (keys.unknown) w.fail("unknown key '" + std::string(*keys.unknown) + "'");
     desc.index = next++;
     if (const Json* name = keys[NodeKeys::Name]) desc.name = readString(*name, w.at("name"));
 
     if (const Json* include = keys[NodeKeys::Include]) {
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (std::find(std::begin(kIncludeKeys), std::end(kIncludeKeys), it.key()) == std::end(kIncludeKeys))
-                w.fail("'" + it.key() + "' cannot be used with include");
+        for (const JsonMember& m : j.members())
+            if (std::find(std::begin(kIncludeKeys), std::end(kIncludeKeys), m.key) == std::end(kIncludeKeys))
+                w.fail("'" + std::string(m.key) + "' cannot be used with include");
         Where iw = w.at("include");
-        const std::string& other = readString(*include, iw);
+        std::string other(readString(*include, iw));
         desc.include = files_.other(other, "include", iw);
         if (!desc.include) iw.fail("'" + other + "' not found");
         if (!keys[NodeKeys::Name]) desc.name = desc.include->root().name;
@@ -103,11 +101,11 @@ void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int
         for (size_t i = 0; i < list.size(); ++i) {
             Where bw = w.at(indexed("behaviours", i));
             requireObject(list[i], bw);
-            auto type = list[i].find("type");
-            if (type == list[i].end()) bw.fail("missing 'type'");
-            const std::string& name = readString(*type, bw.at("type"));
+            const Json* type = list[i].find("type");
+            if (!type) bw.fail("missing 'type'");
+            std::string_view name = readString(*type, bw.at("type"));
             const TypeInfo* info = Registry::instance().find(name);
-            if (!info) bw.fail("unknown behaviour '" + name + "'");
+            if (!info) bw.fail("unknown behaviour '" + std::string(name) + "'");
             desc.behaviours.push_back({info, true, {}});
         }
     }
@@ -129,12 +127,18 @@ namespace {
 // A node's "defaults" over those it inherits: {"image": {"touch": false}}
 // fills keys its own components and its descendants' leave out. Nothing
 // when the node has none of its own: it passes on what it inherits.
-std::optional<Json> ownDefaults(const Json* own, const Json& inherited, const Where& w) {
+std::optional<Defaults> ownDefaults(const Json* own, const Defaults& inherited, const Where& w) {
     if (!own) return std::nullopt;
-    Json merged = inherited;
+    Defaults merged = inherited;
     for (auto& [kind, values] : requireObject(*own, w.at("defaults")).items()) {
-        if (!componentKindNamed(kind)) w.at("defaults").fail("'" + kind + "' is not a component kind");
-        for (auto& [key, value] : requireObject(values, w.at("defaults").at(kind)).items()) merged[kind][key] = value;
+        auto named = componentKindNamed(kind);
+        if (!named) w.at("defaults").fail("'" + std::string(kind) + "' is not a component kind");
+        std::vector<JsonMember>& keys = merged.of[static_cast<size_t>(*named)];
+        for (const JsonMember& given : requireObject(values, w.at("defaults").at(kind)).members()) {
+            auto same = std::find_if(keys.begin(), keys.end(), [&](const JsonMember& m) { return m.key == given.key; });
+            if (same != keys.end()) same->value = given.value;
+            else keys.push_back(given);
+        }
     }
     return merged;
 }
@@ -142,7 +146,7 @@ std::optional<Json> ownDefaults(const Json* own, const Json& inherited, const Wh
 }  // namespace
 
 // Second pass: every value, with the whole tree known.
-void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path, const Json& inherited) {
+void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path, const Defaults& inherited) {
     Where w(file_ + ": " + path);
     NodeKeys keys(j);
     auto read = [&](NodeKeys::Key key, auto reader, auto& out) {
@@ -155,8 +159,8 @@ void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path, cons
         read(NodeKeys::Scale, readScale, desc.scaleOverride);
         return;
     }
-    std::optional<Json> own = ownDefaults(keys[NodeKeys::Defaults], inherited, w);
-    const Json& defaults = own ? *own : inherited;
+    std::optional<Defaults> own = ownDefaults(keys[NodeKeys::Defaults], inherited, w);
+    const Defaults& defaults = own ? *own : inherited;
     read(NodeKeys::Active, readBool, desc.active);
     read(NodeKeys::Tag, readString, desc.tag);
     read(NodeKeys::Pos, readVec2, desc.pos);
@@ -178,12 +182,13 @@ void Compiler::behaviours(const Json& list, NodeSpec& desc, const Where& w) {
         Where bw = w.at(indexed("behaviours", i) + " " + b.type->name);
         const Json& j = list[i];
         checkKeys(j, {"type", "enabled", "fields"}, bw);
-        if (j.contains("enabled")) b.enabled = readBool(j["enabled"], bw.at("enabled"));
-        const Json& fields = j.contains("fields") ? requireObject(j["fields"], bw.at("fields")) : Json::object();
+        if (const Json* enabled = j.find("enabled")) b.enabled = readBool(*enabled, bw.at("enabled"));
+        const Json* given = j.find("fields");
+        const Json& fields = given ? requireObject(*given, bw.at("fields")) : Json::emptyObject();
         for (auto& [name, value] : fields.items()) {
             const FieldDesc* desc = b.type->field(name);
-            if (!desc) bw.fail("unknown field '" + name + "'");
-            b.fields.push_back({desc, this->value(value, desc->type, bw.at("field '" + name + "'"))});
+            if (!desc) bw.fail("unknown field '" + std::string(name) + "'");
+            b.fields.push_back({desc, this->value(value, desc->type, bw.at("field '" + std::string(name) + "'"))});
         }
         wire(fields, desc, b, bw);
     }
@@ -207,18 +212,20 @@ void Compiler::wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const 
     std::vector<std::string> missing;
     std::map<std::string, SpecAt> nodeOf;  // fields and lookups that name one node, for "@field/..."
     for (const FieldDesc& field : b.type->fields) {
-        if (!fields.contains(field.name)) {
+        const Json* given = fields.find(field.name);
+        if (!given) {
             if (field.required) missing.push_back(field.name);
             continue;
         }
-        const Json& value = fields[field.name];
+        const Json& value = *given;
         const FieldType* type = &field.type;
         if (type->kind == FieldKind::Node) {
             SpecAt at = resolve(value, w);
             nodeOf.emplace(field.name, at);
             lacking(field, *at.desc, field.name, missing);
         } else if (type->kind == FieldKind::Component) {
-            SpecAt at = resolve(value.contains("node") ? value["node"] : kRootPath, w);
+            const Json* node = value.find("node");
+            SpecAt at = resolve(node ? *node : kRootPath, w);
             nodeOf.emplace(field.name, at);
             lacking(field, *at.desc, field.name, missing);
         } else if (type->kind == FieldKind::List && field.required && value.empty()) {
@@ -281,7 +288,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         case FieldKind::Bool: return constant(readBool(j, w));
         case FieldKind::Int: return constant(readInt(j, w));
         case FieldKind::Float: return constant(readFloat(j, w));
-        case FieldKind::String: return constant(readString(j, w));
+        case FieldKind::String: return constant(std::string(readString(j, w)));
         case FieldKind::Enum: return constant(readEnum(j, type.enumNames, w));
         case FieldKind::Vec2: return constant(readVec2(j, w));
         case FieldKind::Vec3: return constant(readVec3(j, w));
@@ -292,15 +299,17 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             return out;
         case FieldKind::Component: {
             checkKeys(requireObject(j, w), {"node", "component"}, w);
-            if (!j.contains("component")) w.fail("missing 'component'");
-            const Json& path = j.contains("node") ? j["node"] : kRootPath;
+            const Json* component = j.find("component");
+            if (!component) w.fail("missing 'component'");
+            const Json* node = j.find("node");
+            const Json& path = node ? *node : kRootPath;
             SpecAt at = resolve(path, w.at("node"));
-            std::string name = readString(j["component"], w.at("component"));
+            std::string name(readString(*component, w.at("component")));
             auto kind = componentKindNamed(name);
             if (!kind) w.fail("'" + name + "' is not a component kind");
             if (*kind != type.component)
                 w.fail("expected a " + std::string(componentKindName(type.component)) + " component, got '" + name + "'");
-            if (!at.desc->has(*kind)) w.fail(nodeNamed(path.get<std::string>()) + " has no " + name + " component");
+            if (!at.desc->has(*kind)) w.fail(nodeNamed(path.str()) + " has no " + name + " component");
             out.ref = ValueSpec::Refers::Component;
             out.node = at.index();
             out.component = *kind;
@@ -308,10 +317,12 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         }
         case FieldKind::Behaviour: {
             checkKeys(requireObject(j, w), {"node", "component"}, w);
-            if (!j.contains("component")) w.fail("missing 'component'");
-            const Json& path = j.contains("node") ? j["node"] : kRootPath;
+            const Json* component = j.find("component");
+            if (!component) w.fail("missing 'component'");
+            const Json* node = j.find("node");
+            const Json& path = node ? *node : kRootPath;
             SpecAt at = resolve(path, w.at("node"));
-            out.slot = slotOf(at, j["component"], path.get<std::string>(), w.at("component"));
+            out.slot = slotOf(at, *component, path.str(), w.at("component"));
             const TypeInfo* named = at.desc->behaviours[static_cast<size_t>(out.slot)].type;
             // Whether the named type is (or derives from) the field's type is a
             // question for a real object of it.
@@ -326,8 +337,9 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         }
         case FieldKind::Template: {
             checkKeys(requireObject(j, w), {"template"}, w);
-            if (!j.contains("template")) w.fail("missing 'template'");
-            std::string path = readString(j["template"], w.at("template"));
+            const Json* named = j.find("template");
+            if (!named) w.fail("missing 'template'");
+            std::string path(readString(*named, w.at("template")));
             return constant(TemplateRef{path, files_.other(path, "template", w.at("template"))});
         }
         case FieldKind::List: {
@@ -353,7 +365,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
 
 // Paths are read like Node::findPath reads them, against the compiled tree.
 SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
-    std::string path = readString(pathJson, w);
+    std::string path(readString(pathJson, w));
     SpecAt at = throughIncludes(root_, 0);
     std::string_view rest = path;
     while (!rest.empty()) {
@@ -393,8 +405,8 @@ std::optional<SpecAt> Compiler::find(SpecAt from, std::string_view path) const {
     return at;
 }
 
-int Compiler::slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const {
-    std::string name = readString(typeName, w);
+int Compiler::slotOf(const SpecAt& at, const Json& typeName, std::string_view path, const Where& w) const {
+    std::string name(readString(typeName, w));
     const auto& list = at.desc->behaviours;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].type->name == name) return static_cast<int>(i);
@@ -404,13 +416,16 @@ int Compiler::slotOf(const SpecAt& at, const Json& typeName, const std::string& 
 
 BindingSpec Compiler::binding(const Json& j, ValueKind gives, const char* event, const Where& w) const {
     checkKeys(requireObject(j, w), {"node", "behaviour", "handler"}, w);
-    if (!j.contains("behaviour")) w.fail("missing 'behaviour'");
-    if (!j.contains("handler")) w.fail("missing 'handler'");
-    const Json& path = j.contains("node") ? j["node"] : kRootPath;
+    const Json* behaviour = j.find("behaviour");
+    if (!behaviour) w.fail("missing 'behaviour'");
+    const Json* handlerName = j.find("handler");
+    if (!handlerName) w.fail("missing 'handler'");
+    const Json* node = j.find("node");
+    const Json& path = node ? *node : kRootPath;
     SpecAt at = resolve(path, w.at("node"));
-    int slot = slotOf(at, j["behaviour"], path.get<std::string>(), w.at("behaviour"));
+    int slot = slotOf(at, *behaviour, path.str(), w.at("behaviour"));
     const TypeInfo* type = at.desc->behaviours[static_cast<size_t>(slot)].type;
-    std::string handler = readString(j["handler"], w.at("handler"));
+    std::string handler(readString(*handlerName, w.at("handler")));
     const MethodDesc* method = type->method(handler);
     if (!method) w.fail("unknown handler '" + handler + "' on " + type->name);
     if (method->arg != ValueKind::None && method->arg != gives)
@@ -422,8 +437,8 @@ std::unique_ptr<NodeSpec> compileDocument(TemplateFiles& files, const std::strin
                                           std::string* error) {
     std::string line;
     try {
-        if (!doc.fault.empty()) throw TemplateError{file + ": bad JSON: " + doc.fault};
-        return Compiler(files, file).compile(doc.root);
+        if (!doc.fault().empty()) throw TemplateError{file + ": bad JSON: " + doc.fault()};
+        return Compiler(files, file).compile(doc.root());
     } catch (const TemplateError& e) {
         line = e.line;
     } catch (const std::exception& e) {

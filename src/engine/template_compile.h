@@ -44,10 +44,16 @@ public:
     explicit NodeKeys(const Json& node);
     const Json* operator[](Key k) const { return values_[k]; }
     const Json* component(ComponentKind k) const { return values_[FirstComponent + static_cast<size_t>(k)]; }
-    const std::string* unknown = nullptr;  // the first key no node has
+    const std::string_view* unknown = nullptr;  // the first key no node has
 
 private:
     std::array<const Json*, kCount> values_{};
+};
+
+// Component keys a subtree leaves out: for each kind, the keys in the order
+// they were first given, each with its nearest value.
+struct Defaults {
+    std::array<std::vector<JsonMember>, static_cast<size_t>(ComponentKind::Trigger) + 1> of;
 };
 
 class Compiler {
@@ -65,12 +71,12 @@ public:
 
 private:
     void shape(const Json& j, NodeSpec& desc, const std::string& path, int& next);
-    void fill(const Json& j, NodeSpec& desc, const std::string& path, const Json& inherited);
-    void components(const NodeKeys& keys, const Json& defaults, NodeSpec& desc, const Where& w);
+    void fill(const Json& j, NodeSpec& desc, const std::string& path, const Defaults& inherited);
+    void components(const NodeKeys& keys, const Defaults& defaults, NodeSpec& desc, const Where& w);
     void behaviours(const Json& list, NodeSpec& desc, const Where& w);
     void wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const Where& w);
     ValueSpec value(const Json& j, const FieldType& type, const Where& w);
-    int slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const;
+    int slotOf(const SpecAt& at, const Json& typeName, std::string_view path, const Where& w) const;
 
     TemplateFiles& files_;
     std::string file_;

@@ -8,23 +8,17 @@
 
 namespace engine {
 
-JsonDoc parseDocument(const std::string& text) {
-    JsonDoc doc;
-    parseJsonText(text, &doc.root, &doc.fault);
-    return doc;
-}
-
 namespace {
 void collectNamed(const Json& j, std::vector<std::string>& out) {
     if (j.is_object()) {
         for (const char* key : {"include", "template"})
-            if (auto it = j.find(key); it != j.end() && it->is_string()) {
-                const std::string& path = it->get_ref<const std::string&>();
-                if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
+            if (const Json* named = j.find(key); named && named->is_string()) {
+                std::string_view path = named->str();
+                if (std::find(out.begin(), out.end(), path) == out.end()) out.emplace_back(path);
             }
     }
-    if (j.is_structured())
-        for (const Json& v : j) collectNamed(v, out);
+    for (const Json& v : j.elements()) collectNamed(v, out);
+    for (const JsonMember& m : j.members()) collectNamed(m.value, out);
 }
 }  // namespace
 
@@ -48,8 +42,8 @@ void Where::fail(std::string_view what) const { throw TemplateError{text() + ": 
 
 namespace {
 template <class Known> void checkKeysAmong(const Json& j, const Known& known, const Where& w) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(known.begin(), known.end(), it.key()) == known.end()) w.fail("unknown key '" + it.key() + "'");
+    for (const JsonMember& m : j.members())
+        if (std::find(known.begin(), known.end(), m.key) == known.end()) w.fail("unknown key '" + std::string(m.key) + "'");
 }
 }  // namespace
 
@@ -69,28 +63,28 @@ const Json& requireArray(const Json& j, const Where& w) {
 
 bool readBool(const Json& j, const Where& w) {
     if (!j.is_boolean()) w.fail("expected true or false");
-    return j.get<bool>();
+    return j.asBool();
 }
 
 int readInt(const Json& j, const Where& w) {
     if (!j.is_number_integer()) w.fail("expected an integer");
     constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(hi)
-                                       : j.get<int64_t>() >= lo && j.get<int64_t>() <= hi;
+    bool fits = j.is_number_unsigned() ? j.asUint64() <= static_cast<uint64_t>(hi)
+                                       : j.asInt64() >= lo && j.asInt64() <= hi;
     if (!fits) w.fail("integer out of range");
-    return static_cast<int>(j.get<int64_t>());
+    return static_cast<int>(j.asInt64());
 }
 
 float readFloat(const Json& j, const Where& w) {
     if (!j.is_number()) w.fail("expected a number");
-    float f = static_cast<float>(j.get<double>());
+    float f = static_cast<float>(j.asDouble());
     if (!std::isfinite(f)) w.fail("number out of range");
     return f;
 }
 
-const std::string& readString(const Json& j, const Where& w) {
+std::string_view readString(const Json& j, const Where& w) {
     if (!j.is_string()) w.fail("expected a string");
-    return j.get_ref<const std::string&>();
+    return j.str();
 }
 
 namespace {
@@ -148,7 +142,7 @@ Vec3 readScale(const Json& j, const Where& w) {
 Color readColor(const Json& j, const Where& w) {
     const char* expected = "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
     if (j.is_string()) {
-        const std::string s = j.get<std::string>();
+        std::string_view s = j.str();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') w.fail(expected);
         int bytes[4] = {0, 0, 0, 255};
         for (size_t i = 1, b = 0; i < s.size(); i += 2, ++b) {
@@ -171,9 +165,9 @@ int readEnum(const Json& j, const std::vector<std::string>& names, const Where& 
         return out;
     };
     if (!j.is_string()) w.fail("expected one of " + list());
-    const std::string& name = j.get_ref<const std::string&>();
+    std::string_view name = j.str();
     auto it = std::find(names.begin(), names.end(), name);
-    if (it == names.end()) w.fail("unknown name '" + name + "' (expected one of " + list() + ")");
+    if (it == names.end()) w.fail("unknown name '" + std::string(name) + "' (expected one of " + list() + ")");
     return static_cast<int>(it - names.begin());
 }
 

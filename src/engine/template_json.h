@@ -6,14 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/math.h"
+#include "engine/template_doc.h"
 
 namespace engine {
-
-// Keys keep their file order, so the first fault found is the first in the file.
-using Json = nlohmann::ordered_json;
 
 // Thrown inside the loader only; Templates::load turns it into its error line.
 struct TemplateError {
@@ -37,13 +33,6 @@ private:
     std::string text_;  // the whole text, or the key below the outer one
 };
 
-// A file's text parsed: the value, or what makes it no JSON.
-struct JsonDoc {
-    Json root;
-    std::string fault;
-};
-JsonDoc parseDocument(const std::string& text);
-
 // Every file path the document names as an include or a template
 // ({"include": "..."}, {"template": "..."}), each once: all the files its
 // compile can load, and perhaps a few it will not.
@@ -52,7 +41,8 @@ std::vector<std::string> namedFiles(const Json& root);
 // "key[i]", the key of a list element in messages.
 std::string indexed(std::string_view key, size_t i);
 
-// The object's keys must all be among `known`.
+// Keys keep their file order, so the first fault found is the first in the
+// file. The object's keys must all be among `known`.
 void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w);
 void checkKeys(const Json& j, std::initializer_list<std::string_view> known, const Where& w);
 const Json& requireObject(const Json& j, const Where& w);
@@ -61,7 +51,7 @@ const Json& requireArray(const Json& j, const Where& w);
 bool readBool(const Json& j, const Where& w);
 int readInt(const Json& j, const Where& w);
 float readFloat(const Json& j, const Where& w);
-const std::string& readString(const Json& j, const Where& w);
+std::string_view readString(const Json& j, const Where& w);
 Vec2 readVec2(const Json& j, const Where& w);
 Vec3 readVec3(const Json& j, const Where& w);      // [x, y, z] or [x, y]
 Vec3 readRotation(const Json& j, const Where& w);  // [x, y, z] or z alone

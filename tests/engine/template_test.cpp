@@ -424,6 +424,15 @@ TEST_F(TemplateTest, DefaultsFillTheKeysASubtreeLeavesOut) {
     EXPECT_EQ(leaf.color, engine::Color::rgba8(0, 255, 0, 255));
 }
 
+// As JSON readers commonly do: the key stays where it was first written.
+TEST_F(TemplateTest, AKeyWrittenTwiceKeepsItsLastValue) {
+    file("t.json", R"({"name": "first", "tag": "t", "children": [{"name": "c"}], "name": "last"})");
+    Node& root = copy("t.json");
+    EXPECT_EQ(root.name(), "last");
+    EXPECT_EQ(root.tag, "t");
+    EXPECT_NE(root.find("c"), nullptr);
+}
+
 TEST_F(TemplateTest, DeclaredFieldsAndLookupsAreWiredIntoTheCopy) {
     file("t.json", R"({
       "behaviours": [{"type": "TplWired", "fields": {"hero": "girl", "steps": ["s1", "s2"]}}],
@@ -681,6 +690,12 @@ const BadCase kBadCases[] = {
      "t.json: r: defaults: 'picture' is not a component kind"},
     {"BadDefaultValue", {{"t.json", R"({"name": "r", "defaults": {"image": {"touch": 1}}, "children": [{"name": "c", "image": {}}]})"}},
      "t.json: r/c: image: touch: expected true or false"},
+    {"UnknownKeyInDefaults",
+     {{"t.json", R"({"name": "r", "defaults": {"image": {"colour": "#FFFFFF"}}, "children": [{"name": "c", "image": {"touch": true}}]})"}},
+     "t.json: r/c: image: unknown key 'colour'"},
+    {"OwnUnknownKeyBeforeTheDefaults",
+     {{"t.json", R"({"name": "r", "defaults": {"image": {"colour": "#FFFFFF"}}, "children": [{"name": "c", "image": {"sprit": "x"}}]})"}},
+     "t.json: r/c: image: unknown key 'sprit'"},
     {"UnknownClip", {{"t.json", R"({"name": "r", "animation": {"playing": "run", "clips": [{"name": "walk"}]}})"}},
      "t.json: r: animation: playing: unknown clip 'run'"},
     // Nesting that would overflow the stack of whatever walks it.

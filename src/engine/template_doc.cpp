@@ -1,0 +1,224 @@
+#include "engine/template_doc.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json_text.h"
+
+namespace engine {
+
+Json Json::boolean(bool v) {
+    Json j;
+    j.type_ = Type::Bool;
+    j.bool_ = v;
+    return j;
+}
+
+Json Json::integer(std::int64_t v) {
+    Json j;
+    j.type_ = Type::Integer;
+    j.int_ = v;
+    return j;
+}
+
+Json Json::unsignedInteger(std::uint64_t v) {
+    Json j;
+    j.type_ = Type::Unsigned;
+    j.uint_ = v;
+    return j;
+}
+
+Json Json::number(double v) {
+    Json j;
+    j.type_ = Type::Float;
+    j.double_ = v;
+    return j;
+}
+
+Json Json::string(std::string_view s) {
+    Json j;
+    j.type_ = Type::String;
+    j.chars_ = s.data();
+    j.count_ = static_cast<std::uint32_t>(s.size());
+    return j;
+}
+
+Json Json::array(const Json* items, size_t count) {
+    Json j;
+    j.type_ = Type::Array;
+    j.items_ = items;
+    j.count_ = static_cast<std::uint32_t>(count);
+    return j;
+}
+
+Json Json::object(const JsonMember* members, size_t count) {
+    Json j;
+    j.type_ = Type::Object;
+    j.members_ = members;
+    j.count_ = static_cast<std::uint32_t>(count);
+    return j;
+}
+
+const Json& Json::emptyObject() {
+    static const Json empty = object(nullptr, 0);
+    return empty;
+}
+
+size_t Json::size() const {
+    if (is_structured()) return count_;
+    return type_ == Type::Null ? 0 : 1;
+}
+
+std::int64_t Json::asInt64() const {
+    switch (type_) {
+        case Type::Integer: return int_;
+        case Type::Unsigned: return static_cast<std::int64_t>(uint_);
+        case Type::Float: return static_cast<std::int64_t>(double_);
+        default: return 0;
+    }
+}
+
+std::uint64_t Json::asUint64() const {
+    switch (type_) {
+        case Type::Integer: return static_cast<std::uint64_t>(int_);
+        case Type::Unsigned: return uint_;
+        case Type::Float: return static_cast<std::uint64_t>(double_);
+        default: return 0;
+    }
+}
+
+double Json::asDouble() const {
+    switch (type_) {
+        case Type::Integer: return static_cast<double>(int_);
+        case Type::Unsigned: return static_cast<double>(uint_);
+        case Type::Float: return double_;
+        default: return 0;
+    }
+}
+
+std::span<const Json> Json::elements() const {
+    if (!is_array()) return {};
+    return {items_, count_};
+}
+
+std::span<const JsonMember> Json::members() const {
+    if (!is_object()) return {};
+    return {members_, count_};
+}
+
+const Json* Json::find(std::string_view key) const {
+    for (const JsonMember& m : members())
+        if (m.key == key) return &m.value;
+    return nullptr;
+}
+
+const Json& Json::operator[](std::string_view key) const {
+    static const Json none;
+    const Json* found = find(key);
+    return found ? *found : none;
+}
+
+void* JsonDoc::allocate(size_t bytes) {
+    bytes = (bytes + 7) & ~size_t{7};
+    if (bytes > left_) {
+        size_t size = std::max(bytes, blockSize_);
+        blocks_.push_back(std::make_unique<std::byte[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+    }
+    void* at = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return at;
+}
+
+std::string_view JsonDoc::keep(std::string_view text) {
+    if (text.empty()) return {};
+    char* at = static_cast<char*>(allocate(text.size()));
+    std::memcpy(at, text.data(), text.size());
+    return {at, text.size()};
+}
+
+// The library's parse events laid into a document. Each open list or object
+// gathers its values at the end of one shared list, and moves them into the
+// document when it closes. A key given twice keeps its first place and its
+// last value, as the library's own ordered objects do.
+class JsonDocBuilder {
+public:
+    explicit JsonDocBuilder(JsonDoc& doc) : doc_(doc) {}
+
+    bool null() { return add(Json()); }
+    bool boolean(bool v) { return add(Json::boolean(v)); }
+    bool number_integer(std::int64_t v) { return add(Json::integer(v)); }
+    bool number_unsigned(std::uint64_t v) { return add(Json::unsignedInteger(v)); }
+    bool number_float(double v, const std::string&) { return add(Json::number(v)); }
+    bool string(std::string& s) { return add(Json::string(doc_.keep(s))); }
+    bool binary(nlohmann::ordered_json::binary_t&) { return false; }  // JSON text has none
+    bool key(std::string& k) {
+        Open& open = open_.back();
+        open.key = doc_.keep(k);
+        open.again = kNone;
+        for (size_t i = open.first; i < pending_.size(); ++i)
+            if (pending_[i].key == open.key) open.again = i;
+        return true;
+    }
+    bool start_object(std::size_t) { return start(); }
+    bool end_object() {
+        size_t first = open_.back().first, count = pending_.size() - first;
+        auto* members = static_cast<JsonMember*>(doc_.allocate(count * sizeof(JsonMember)));
+        std::copy(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end(), members);
+        return finish(Json::object(members, count));
+    }
+    bool start_array(std::size_t) { return start(); }
+    bool end_array() {
+        size_t first = open_.back().first, count = pending_.size() - first;
+        auto* items = static_cast<Json*>(doc_.allocate(count * sizeof(Json)));
+        for (size_t i = 0; i < count; ++i) items[i] = pending_[first + i].value;
+        return finish(Json::array(items, count));
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    struct Open {
+        size_t first;          // its values' place in pending_
+        std::string_view key;  // of the value to come
+        size_t again = kNone;  // the place of that key when given before
+    };
+
+    bool start() {
+        open_.push_back({pending_.size(), {}, kNone});
+        return true;
+    }
+    bool finish(Json value) {
+        pending_.resize(open_.back().first);
+        open_.pop_back();
+        return add(value);
+    }
+    bool add(Json value) {
+        if (open_.empty()) {
+            doc_.root_ = value;
+            return true;
+        }
+        Open& open = open_.back();
+        if (open.again != kNone) pending_[open.again].value = value;
+        else pending_.push_back({open.key, value});
+        open.again = kNone;
+        return true;
+    }
+
+    JsonDoc& doc_;
+    std::vector<Open> open_;
+    std::vector<JsonMember> pending_;
+};
+
+JsonDoc parseDocument(const std::string& text) {
+    JsonDoc doc;
+    doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
+    JsonDocBuilder builder(doc);
+    if (!parseJsonEvents<nlohmann::ordered_json>(text, builder, &doc.fault_)) doc.root_ = Json();
+    return doc;
+}
+
+}  // namespace engine
