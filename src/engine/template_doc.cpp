@@ -1,6 +1,10 @@
 #include "engine/template_doc.h"
 
 #include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -153,10 +157,10 @@ public:
     bool boolean(bool v) { return add(Json::boolean(v)); }
     bool number_integer(std::int64_t v) { return add(Json::integer(v)); }
     bool number_unsigned(std::uint64_t v) { return add(Json::unsignedInteger(v)); }
-    bool number_float(double v, const std::string&) { return add(Json::number(v)); }
-    bool string(std::string& s) { return add(Json::string(doc_.keep(s))); }
+    bool number_float(double v, std::string_view) { return add(Json::number(v)); }
+    bool string(std::string_view s) { return add(Json::string(doc_.keep(s))); }
     bool binary(nlohmann::ordered_json::binary_t&) { return false; }  // JSON text has none
-    bool key(std::string& k) {
+    bool key(std::string_view k) {
         Open& open = open_.back();
         open.key = doc_.keep(k);
         open.again = kNone;
@@ -213,7 +217,185 @@ private:
     std::vector<JsonMember> pending_;
 };
 
+namespace {
+
+// The common text quickly: JSON as the library reads it, with strings of
+// plain ASCII and one-character escapes, and nesting within the limit. It
+// gives up on anything else (a fault, a \u escape, other bytes), and the
+// library reads the whole text again: every value, fault and message is
+// the library's. Numbers are converted as the library converts them.
+class QuickReader {
+public:
+    QuickReader(const std::string& text, JsonDocBuilder& out)
+        : at_(text.data()), end_(text.data() + text.size()), out_(out) {
+        const std::lconv* locale = std::localeconv();
+        point_ = locale->decimal_point && *locale->decimal_point ? *locale->decimal_point : '.';
+    }
+
+    bool read() {
+        space();
+        if (!value(0)) return false;
+        space();
+        return at_ == end_;
+    }
+
+private:
+    void space() {
+        while (at_ < end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n' || *at_ == '\r')) ++at_;
+    }
+    bool take(char c) {
+        if (at_ == end_ || *at_ != c) return false;
+        ++at_;
+        return true;
+    }
+
+    bool value(int depth) {
+        if (at_ == end_) return false;
+        switch (*at_) {
+            case '{': return object(depth + 1);
+            case '[': return array(depth + 1);
+            case '"': return string(false);
+            case 't': return word("true") && out_.boolean(true);
+            case 'f': return word("false") && out_.boolean(false);
+            case 'n': return word("null") && out_.null();
+            default: return number();
+        }
+    }
+
+    bool object(int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++at_;
+        out_.start_object(0);
+        space();
+        if (take('}')) return out_.end_object();
+        do {
+            space();
+            if (at_ == end_ || *at_ != '"' || !string(true)) return false;
+            space();
+            if (!take(':')) return false;
+            space();
+            if (!value(depth)) return false;
+            space();
+        } while (take(','));
+        return take('}') && out_.end_object();
+    }
+
+    bool array(int depth) {
+        if (depth > kMaxJsonDepth) return false;
+        ++at_;
+        out_.start_array(0);
+        space();
+        if (take(']')) return out_.end_array();
+        do {
+            space();
+            if (!value(depth)) return false;
+            space();
+        } while (take(','));
+        return take(']') && out_.end_array();
+    }
+
+    bool string(bool isKey) {
+        ++at_;
+        const char* from = at_;
+        bool escaped = false;
+        scratch_.clear();
+        for (;;) {
+            if (at_ == end_) return false;
+            auto c = static_cast<unsigned char>(*at_);
+            if (c == '"') break;
+            if (c < 0x20 || c >= 0x80) return false;
+            if (c != '\\') {
+                ++at_;
+                continue;
+            }
+            scratch_.append(from, at_);
+            if (++at_ == end_) return false;
+            switch (*at_) {
+                case '"': scratch_ += '"'; break;
+                case '\\': scratch_ += '\\'; break;
+                case '/': scratch_ += '/'; break;
+                case 'b': scratch_ += '\b'; break;
+                case 'f': scratch_ += '\f'; break;
+                case 'n': scratch_ += '\n'; break;
+                case 'r': scratch_ += '\r'; break;
+                case 't': scratch_ += '\t'; break;
+                default: return false;
+            }
+            from = ++at_;
+            escaped = true;
+        }
+        std::string_view text(from, static_cast<size_t>(at_ - from));
+        if (escaped) {
+            scratch_.append(text);
+            text = scratch_;
+        }
+        ++at_;
+        return isKey ? out_.key(text) : out_.string(text);
+    }
+
+    bool word(std::string_view w) {
+        if (static_cast<size_t>(end_ - at_) < w.size() || std::string_view(at_, w.size()) != w) return false;
+        at_ += w.size();
+        return true;
+    }
+
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+    void digits() {
+        while (at_ < end_ && digit(*at_)) ++at_;
+    }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+    bool number() {
+        const char* from = at_;
+        bool negative = take('-'), integer = true;
+        if (at_ == end_ || !digit(*at_)) return false;
+        if (*at_ == '0') ++at_;
+        else digits();
+        if (take('.')) {
+            if (at_ == end_ || !digit(*at_)) return false;
+            digits();
+            integer = false;
+        }
+        if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
+            ++at_;
+            if (!take('+')) take('-');
+            if (at_ == end_ || !digit(*at_)) return false;
+            digits();
+            integer = false;
+        }
+        if (integer) {
+            // The library's integers: what fits in 64 bits, signed when negative.
+            if (negative) {
+                std::int64_t v = 0;
+                if (auto r = std::from_chars(from, at_, v); r.ec == std::errc{}) return out_.number_integer(v);
+            } else {
+                std::uint64_t v = 0;
+                if (auto r = std::from_chars(from, at_, v); r.ec == std::errc{}) return out_.number_unsigned(v);
+            }
+        }
+        // As the library does: strtod on the token, its point the locale's.
+        scratch_.assign(from, at_);
+        std::replace(scratch_.begin(), scratch_.end(), '.', point_);
+        double v = std::strtod(scratch_.c_str(), nullptr);
+        return std::isfinite(v) && out_.number_float(v, {});
+    }
+
+    const char* at_;
+    const char* end_;
+    JsonDocBuilder& out_;
+    std::string scratch_;
+    char point_;
+};
+
+}  // namespace
+
 JsonDoc parseDocument(const std::string& text) {
+    {
+        JsonDoc doc;
+        doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
+        JsonDocBuilder builder(doc);
+        if (QuickReader(text, builder).read()) return doc;
+    }
     JsonDoc doc;
     doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
     JsonDocBuilder builder(doc);
