@@ -6,13 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/json_text.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 bool parseHexColor(const std::string& text, Color* out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -50,8 +46,18 @@ std::vector<char32_t> codePoints(const std::string& text) {
     return out;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
+bool endsWith(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// An object's members in the order of their keys, as the catalogue has
+// always been read (keys sorted), so that its first fault stays the same.
+std::vector<const JsonMember*> byKey(const Json& object) {
+    std::vector<const JsonMember*> out;
+    out.reserve(object.size());
+    for (const JsonMember& m : object.members()) out.push_back(&m);
+    std::sort(out.begin(), out.end(), [](const JsonMember* a, const JsonMember* b) { return a->key < b->key; });
+    return out;
 }
 
 // Reads one sprite entry; returns an empty string or what is wrong.
@@ -61,21 +67,20 @@ public:
 
     std::string read(SpriteDef& d) {
         if (!j_.is_object()) return "an entry must be an object";
-        if (j_.contains("emoji")) {
+        if (const Json* emoji = j_.find("emoji")) {
             d.kind = SpriteDef::Kind::Emoji;
-            if (!j_["emoji"].is_string() || j_["emoji"].get<std::string>().empty()) return "emoji must be a glyph";
-            d.glyph = j_["emoji"].get<std::string>();
+            if (!emoji->is_string() || emoji->str().empty()) return "emoji must be a glyph";
+            d.glyph = emoji->str();
             return finish({"emoji"});
         }
-        if (j_.contains("svg")) {
+        if (const Json* file = j_.find("svg")) {
             d.kind = SpriteDef::Kind::Svg;
-            const Json& file = j_["svg"];
-            if (!file.is_string() || !endsWith(file.get<std::string>(), ".svg")) return "svg must name an .svg asset";
-            d.svg = file.get<std::string>();
+            if (!file->is_string() || !endsWith(file->str(), ".svg")) return "svg must name an .svg asset";
+            d.svg = file->str();
             return finish({"svg"});
         }
         if (!j_.contains("shape") || !j_["shape"].is_string()) return "needs \"emoji\", \"svg\" or \"shape\"";
-        const std::string shape = j_["shape"];
+        const std::string shape(j_["shape"].str());
         if (shape == "roundrect") {
             d.kind = SpriteDef::Kind::RoundRect;
             color("color", d.color, true);
@@ -96,7 +101,7 @@ public:
             if (!j_.contains("points") || !j_["points"].is_array() || j_["points"].size() < 3)
                 fail("points must list at least three [x, y]");
             else
-                for (const Json& p : j_["points"]) d.points.push_back(point(p));
+                for (const Json& p : j_["points"].elements()) d.points.push_back(point(p));
             return finish({"shape", "color", "points", "border", "borderWidth"});
         }
         if (shape == "line") {
@@ -126,21 +131,21 @@ private:
             if (required) fail(std::string("needs \"") + key + "\"");
             return;
         }
-        if (!j_[key].is_string() || !parseHexColor(j_[key], &out)) fail(std::string(key) + " must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!j_[key].is_string() || !parseHexColor(std::string(j_[key].str()), &out)) fail(std::string(key) + " must be \"#RRGGBB\" or \"#RRGGBBAA\"");
     }
     void number(const char* key, float& out) {
         if (!j_.contains(key)) return;
-        if (!j_[key].is_number() || !(j_[key].get<float>() >= 0) || !std::isfinite(j_[key].get<float>()))
+        if (!j_[key].is_number() || !(j_[key].asFloat() >= 0) || !std::isfinite(j_[key].asFloat()))
             fail(std::string(key) + " must be a number >= 0");
-        else out = j_[key].get<float>();
+        else out = j_[key].asFloat();
     }
     Vec2 point(const Json& p) {
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-            !std::isfinite(p[0].get<float>()) || !std::isfinite(p[1].get<float>())) {
+            !std::isfinite(p[0].asFloat()) || !std::isfinite(p[1].asFloat())) {
             fail("a point must be [x, y]");
             return {};
         }
-        return {p[0].get<float>(), p[1].get<float>()};
+        return {p[0].asFloat(), p[1].asFloat()};
     }
     void borders(SpriteDef& d) {
         color("border", d.border, false);
@@ -148,8 +153,8 @@ private:
     }
     // Every key must be one the entry's kind knows.
     std::string finish(std::initializer_list<std::string_view> allowed) {
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) fail("unknown key \"" + it.key() + "\"");
+        for (const JsonMember* m : byKey(j_))
+            if (std::find(allowed.begin(), allowed.end(), m->key) == allowed.end()) fail("unknown key \"" + std::string(m->key) + "\"");
         return error_;
     }
 
@@ -166,16 +171,15 @@ SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emo
         file.fault = path + ": not found";
         return file;
     }
-    Json j;
-    std::string why;
-    if (!parseJsonText(*text, &j, &why) || !j.is_object()) {
-        file.fault = path + ": " + (why.empty() ? "not a JSON object" : why);
+    JsonDoc doc = parseDocument(*text);
+    if (!doc.fault().empty() || !doc.root().is_object()) {
+        file.fault = path + ": " + (doc.fault().empty() ? "not a JSON object" : doc.fault());
         return file;
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
+    for (const JsonMember* m : byKey(doc.root())) {
         SpriteFile::Entry& e = file.entries.emplace_back();
-        e.name = it.key();
-        std::string what = EntryReader(it.value()).read(e.def);
+        e.name = m->key;
+        std::string what = EntryReader(m->value).read(e.def);
         if (what.empty() && e.def.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
             e.def.svg = notoSvgPath(e.def.glyph);
             if (e.def.svg.empty()) what = "emoji must be a glyph";
@@ -194,18 +198,18 @@ SpriteIndex readSpriteIndex(Resources& res, const std::string& index) {
         out.fault = index + ": not found";
         return out;
     }
-    Json j;
-    std::string why;
-    if (!parseJsonText(*text, &j, &why) || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
-        out.fault = index + ": " + (why.empty() ? "must be {\"include\": [catalogue files]}" : why);
+    JsonDoc doc = parseDocument(*text);
+    const Json& j = doc.root();
+    if (!doc.fault().empty() || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
+        out.fault = index + ": " + (doc.fault().empty() ? "must be {\"include\": [catalogue files]}" : doc.fault());
         return out;
     }
-    for (const Json& file : j["include"]) {
+    for (const Json& file : j["include"].elements()) {
         if (!file.is_string()) {
             out.fault = index + ": include lists file paths";
             break;
         }
-        out.files.push_back(file.get<std::string>());
+        out.files.emplace_back(file.str());
     }
     return out;
 }

@@ -11,7 +11,9 @@ namespace engine {
 class TemplateLoader : public TemplateFiles {
 public:
     explicit TemplateLoader(Templates& templates) : templates_(templates) {}
-    const SpriteNames& sprites() const override { return templates_.sprites_; }
+    void checkSprite(const std::string& name, const Where& at) override {
+        if (!templates_.sprites_.has(name)) at.fail(unknownSprite(name));
+    }
     const Template* other(const std::string& path, const char* what, const Where& w) override {
         if (templates_.isLoading(path)) w.fail(std::string(what) + " cycle: '" + path + "' is already being loaded");
         bool missing = false;

@@ -1,6 +1,7 @@
 #include "engine/template_batch.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/platform.h"
 #include "engine/template_compile.h"
@@ -18,8 +19,20 @@ struct TemplateBatch::File {
     std::vector<File*> namedBy;   // files waiting for this one
     size_t waiting = 0;           // of `names`, those not done
     std::unique_ptr<Template> made;
-    std::string error;            // when it cannot be used
-    std::vector<File*> loaded;    // what its compile loaded, in order
+    std::string error;  // when its compile failed
+    // What the compile's outcome depends on, in the order it met them: the
+    // files it loaded, and the sprites it named before their names were known.
+    struct Met {
+        File* file;
+        std::string sprite, line;  // the sprite's, and the line if it is unknown
+    };
+    std::vector<Met> met;
+    // Once every sprite name is known: where the outcome was decided (an
+    // unknown sprite, a file that failed, or the compile's own end) and its
+    // line, nullptr when the file can be used.
+    bool resolved = false, kept = false;
+    size_t decidedAt = 0;
+    const std::string* failure = nullptr;
 };
 
 // The other files of a compile on a worker: all done before it started.
@@ -27,14 +40,20 @@ class TemplateBatch::Files : public TemplateFiles {
 public:
     struct Unnamed {};  // leaves the file to the load on one thread
     Files(TemplateBatch& batch, File& file) : batch_(batch), file_(file) {}
-    const SpriteNames& sprites() const override { return batch_.templates_.sprites_; }
+    void checkSprite(const std::string& name, const Where& at) override {
+        if (batch_.spritesKnown_.load(std::memory_order_acquire)) {
+            if (!batch_.templates_.sprites_.has(name)) at.fail(unknownSprite(name));
+            return;
+        }
+        file_.met.push_back({nullptr, name, at.line(unknownSprite(name))});
+    }
     const Template* other(const std::string& path, const char* /*what*/, const Where& /*w*/) override {
         // A cycle never gets here: its files wait for one another.
         if (auto it = batch_.templates_.cache_.find(path); it != batch_.templates_.cache_.end()) return it->second.get();
         auto it = std::find_if(file_.names.begin(), file_.names.end(), [&](File* f) { return f->path == path; });
         if (it == file_.names.end()) throw Unnamed{};  // cannot be: every file the compile can load is named
         File& other = **it;
-        file_.loaded.push_back(&other);
+        file_.met.push_back({&other, {}, {}});
         if (other.missing) return nullptr;
         if (!other.made) throw TemplateError{other.error};
         return other.made.get();
@@ -47,7 +66,7 @@ private:
 
 TemplateBatch::TemplateBatch(Templates& templates, const std::string& root) : templates_(templates) {
     if (!templates_.spritesLoaded_) reads_.push_back({Step::SpriteIndex});
-    else spritesReady_ = templates_.spriteError_.empty();
+    else spritesKnown_ = templates_.spriteError_.empty();
     fileFor(root);
 }
 
@@ -115,9 +134,7 @@ void TemplateBatch::readSpriteFile(size_t part) {
     }
     templates_.spritesLoaded_ = true;
     templates_.sprites_.join(spriteIndex_, spriteFiles_, &templates_.spriteError_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    spritesReady_ = templates_.spriteError_.empty();
-    for (auto& [path, f] : files_) compileWhenReady(*f);
+    spritesKnown_.store(templates_.spriteError_.empty(), std::memory_order_release);
 }
 
 TemplateBatch::File& TemplateBatch::fileFor(const std::string& path) {
@@ -125,7 +142,7 @@ TemplateBatch::File& TemplateBatch::fileFor(const std::string& path) {
     if (!slot) {
         slot = std::make_unique<File>();
         slot->path = path;
-        reads_.push_back({Step::Parse, slot.get()});
+        reads_.push_front({Step::Parse, slot.get()});  // before the sprite files: parses lead to compiles
     }
     return *slot;
 }
@@ -155,7 +172,7 @@ void TemplateBatch::parse(File& f) {
 }
 
 void TemplateBatch::compileWhenReady(File& f) {
-    if (f.parsed && !f.queued && !f.done && f.waiting == 0 && spritesReady_) {
+    if (f.parsed && !f.queued && !f.done && f.waiting == 0) {
         f.queued = true;
         compiles_.push_back({Step::Compile, &f});
     }
@@ -187,15 +204,36 @@ std::optional<const Template*> TemplateBatch::adopt(const std::string& path, boo
         return nullptr;
     }
     keep(f);
-    if (auto cached = templates_.cache_.find(path); cached != templates_.cache_.end()) return cached->second.get();
-    if (error) *error = f.error;
+    if (!f.failure) return templates_.cache_[path].get();
+    if (error) *error = *f.failure;
     return nullptr;
 }
 
+void TemplateBatch::resolve(File& f) {
+    if (f.resolved) return;
+    f.resolved = true;
+    for (f.decidedAt = 0; f.decidedAt < f.met.size(); ++f.decidedAt) {
+        File::Met& m = f.met[f.decidedAt];
+        if (m.file && !m.file->missing) {
+            resolve(*m.file);
+            f.failure = m.file->failure;
+        } else if (!m.file && !templates_.sprites_.has(m.sprite)) {
+            f.failure = &m.line;
+        }
+        if (f.failure) return;
+    }
+    if (!f.made) f.failure = &f.error;
+}
+
+// As a load on one thread keeps them: the file when it can be used, and
+// the files loaded before its outcome was decided.
 void TemplateBatch::keep(File& f) {
-    for (File* other : f.loaded) keep(*other);
-    f.loaded.clear();
-    if (f.made) templates_.cache_[f.path] = std::move(f.made);
+    if (f.kept) return;
+    f.kept = true;
+    resolve(f);
+    for (size_t i = 0; i < f.met.size() && i <= f.decidedAt; ++i)
+        if (File* other = f.met[i].file; other && !other->missing) keep(*other);
+    if (!f.failure) templates_.cache_[f.path] = std::move(f.made);
 }
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #pragma once
 // One load's files made on every worker at once: each file read and parsed,
 // the files it names found in it, and each compiled once all the files it
-// names are, and the sprite catalogue (its files read at once too). A file's outcome depends on
-// its text and the outcomes of the files it names only, so it is what a
-// load on one thread makes of it. A file on an include cycle, or one that
-// names it, is left to that load, which alone can say where the cycle
+// names are; the sprite catalogue's files are read at the same time. A
+// compile that names a sprite before the catalogue is read notes it, and
+// its outcome is settled once the names are known: an unknown sprite
+// decides it where the compile met it. A file's outcome depends only on its
+// text, the sprite names and the outcomes of the files it names, so it is
+// what a load on one thread makes of it. A file on an include cycle, or one
+// that names it, is left to that load, which alone can say where the cycle
 // closes. Internal to the template loader.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -50,6 +54,7 @@ private:
     void finish(File& f);  // under the lock
     void compileWhenReady(File& f);  // under the lock
     File& fileFor(const std::string& path);  // under the lock
+    void resolve(File& f);
     void keep(File& f);
 
     Templates& templates_;
@@ -62,7 +67,7 @@ private:
     SpriteIndex spriteIndex_;
     std::vector<SpriteFile> spriteFiles_;
     size_t spriteFilesLeft_ = 0;
-    bool spritesReady_ = false;
+    std::atomic<bool> spritesKnown_{false};
 };
 
 }  // namespace engine

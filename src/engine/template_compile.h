@@ -20,12 +20,13 @@ struct BindingSpec {
     const MethodDesc* method;
 };
 
-// Where a compile finds the sprite names and the other files it names
-// (includes, template fields).
+// Where a compile checks the sprite names and finds the other files it
+// names (includes, template fields).
 class TemplateFiles {
 public:
     virtual ~TemplateFiles() = default;
-    virtual const SpriteNames& sprites() const = 0;
+    // Fails at `at` with unknownSprite(name) when no sprite has the name.
+    virtual void checkSprite(const std::string& name, const Where& at) = 0;
     // The file compiled; nullptr when there is no such file. Throws the
     // TemplateError of a file that cannot be used, or of a cycle (`what`
     // names the kind of reference, `w` where it is written).
@@ -62,7 +63,7 @@ public:
     std::unique_ptr<NodeSpec> compile(const Json& root);
 
     // For the component readers.
-    const SpriteNames& sprites() const { return files_.sprites(); }
+    void checkSprite(const std::string& name, const Where& at) { files_.checkSprite(name, at); }
     SpecAt resolve(const Json& path, const Where& w) const;
     // A path read from `from`, one step at a time; empty when a step is missing.
     std::optional<SpecAt> find(SpecAt from, std::string_view path) const;
@@ -82,6 +83,8 @@ private:
     std::string file_;
     const NodeSpec* root_ = nullptr;
 };
+
+inline std::string unknownSprite(const std::string& name) { return "unknown sprite '" + name + "'"; }
 
 // Checks and converts a parsed file; nullptr with the error line when it is unusable.
 std::unique_ptr<NodeSpec> compileDocument(TemplateFiles& files, const std::string& file, const JsonDoc& doc,

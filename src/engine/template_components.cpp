@@ -128,12 +128,11 @@ const std::vector<std::string> kMaskShapes{"Rectangle", "Ellipse"};
 using Reader = void (*)(Compiler&, const Json&, const std::vector<JsonMember>&, const Where&, NodeSpec&);
 
 void readImage(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
-    const SpriteNames& sprites = c.sprites();
     ComponentReader<Image>(c, j, defaults, w, ComponentKind::Image, &Node::addImage)
         .apply("sprite",
-               [&sprites](const Json& v, const Where& at) {
+               [&c](const Json& v, const Where& at) {
                    std::string name(readString(v, at));
-                   if (!name.empty() && !sprites.has(name)) at.fail("unknown sprite '" + name + "'");
+                   if (!name.empty()) c.checkSprite(name, at);
                    return [name](Image& i) { i.sprite = name; };
                })
         .value("color", &Image::color)

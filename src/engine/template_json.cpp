@@ -38,7 +38,9 @@ std::string indexed(std::string_view key, size_t i) {
 
 std::string Where::text() const { return outer_ ? outer_->text() + ": " + text_ : text_; }
 
-void Where::fail(std::string_view what) const { throw TemplateError{text() + ": " + std::string(what)}; }
+std::string Where::line(std::string_view what) const { return text() + ": " + std::string(what); }
+
+void Where::fail(std::string_view what) const { throw TemplateError{line(what)}; }
 
 namespace {
 template <class Known> void checkKeysAmong(const Json& j, const Known& known, const Where& w) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/template_doc.h"
+#include "engine/json_text.h"
 
 namespace engine {
 
@@ -23,6 +23,8 @@ class Where {
 public:
     explicit Where(std::string text) : text_(std::move(text)) {}
     Where at(std::string_view key) const { return Where(this, key); }
+    // "FILE: NODE PATH: KEYS: what"
+    std::string line(std::string_view what) const;
     [[noreturn]] void fail(std::string_view what) const;
 
 private:

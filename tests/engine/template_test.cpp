@@ -2,7 +2,12 @@
 // the copy's lifecycle.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,8 +131,20 @@ public:
     }
 };
 
+// Made by the compile that checks a field of TplPeer's type against it: the
+// hook tells a test how far that compile has come.
+class TplSignal : public TplPeer {
+public:
+    static inline std::function<void()> made;
+    TplSignal() {
+        if (made) made();
+    }
+    static void describe(engine::TypeBuilder<TplSignal>&) {}
+};
+
 ENGINE_REGISTER(TplPeer);
 ENGINE_REGISTER(TplPeerPlus);
+ENGINE_REGISTER(TplSignal);
 ENGINE_REGISTER(TplProbe);
 ENGINE_REGISTER(TplWired);
 
@@ -787,6 +804,56 @@ TEST(TemplateCaching, AFailedLoadKeepsTheFilesItLoadedBeforeItsFault) {
         EXPECT_EQ(templates.load("late.json", &error), nullptr);
         EXPECT_EQ(error, "late.json: file not found");
     }
+}
+
+// Holds back the sprite catalogue's files until told to.
+class HeldCatalogue : public engine::Resources {
+public:
+    explicit HeldCatalogue(testing_support::MemoryResources& files) : files_(files) {}
+    std::optional<std::string> readText(const std::string& path) override {
+        if (path.rfind("sprites/", 0) == 0) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            heldInTime_ = released_.wait_for(lock, std::chrono::seconds(10), [this] { return go_; }) && heldInTime_;
+        }
+        return files_.readText(path);
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        go_ = true;
+        released_.notify_all();
+    }
+    bool heldInTime() const { return heldInTime_; }
+
+private:
+    testing_support::MemoryResources& files_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool go_ = false, heldInTime_ = true;
+};
+
+// A compile that runs on while the catalogue is still being read keeps the
+// outcome a load on one thread has: the first unknown sprite fails it, and
+// what it loaded after that sprite is not kept.
+TEST(TemplateCaching, ASpriteNamedBeforeTheCatalogueIsReadDecidesWhereItStands) {
+    testing_support::TestPlatform tp;
+    tp.resources.files = kCatalogue;
+    tp.resources.files["late.json"] = R"({"name": "late"})";
+    tp.resources.files["t.json"] = R"({"name": "r", "image": {"sprite": "ghost"},
+        "behaviours": [{"type": "TplProbe", "fields": {"next": {"template": "late.json"},
+                                                       "peer": {"component": "TplSignal"}}},
+                       {"type": "TplSignal"}]})";
+    HeldCatalogue held(tp.resources);
+    TplSignal::made = [&held] { held.release(); };
+    platform::WorkerThreads workers(4);
+    engine::Templates templates(held, &workers);
+    std::string error;
+    EXPECT_EQ(templates.load("t.json", &error), nullptr);
+    TplSignal::made = nullptr;
+    EXPECT_TRUE(held.heldInTime());
+    EXPECT_EQ(error, "t.json: r: image: sprite: unknown sprite 'ghost'");
+    tp.resources.files.erase("late.json");
+    EXPECT_EQ(templates.load("late.json", &error), nullptr);
+    EXPECT_EQ(error, "late.json: file not found");
 }
 
 // Every shipped template, compiled by workers, is the one a load on one

@@ -1,6 +1,6 @@
-// A template file's parsed document holds what the JSON library reads from
-// the same text, value for value and key for key, and a text the library
-// refuses is refused with the library's own message.
+// A parsed document holds what the JSON library reads from the same text,
+// value for value and key for key, and a text the library refuses is
+// refused with the library's own message.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json_text.h"
-#include "engine/template_doc.h"
 
 namespace {
 
@@ -102,9 +101,9 @@ const Text kTexts[] = {
     {"TruncatedLiteral", "[tru]"},
 };
 
-class TemplateDocTest : public ::testing::TestWithParam<Text> {};
+class JsonDocTest : public ::testing::TestWithParam<Text> {};
 
-TEST_P(TemplateDocTest, HoldsWhatTheLibraryReads) {
+TEST_P(JsonDocTest, HoldsWhatTheLibraryReads) {
     const std::string& text = GetParam().text;
     engine::JsonDoc doc = engine::parseDocument(text);
     Library theirs;
@@ -118,7 +117,7 @@ TEST_P(TemplateDocTest, HoldsWhatTheLibraryReads) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TemplateDocTest, ::testing::ValuesIn(kTexts),
+INSTANTIATE_TEST_SUITE_P(Texts, JsonDocTest, ::testing::ValuesIn(kTexts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
