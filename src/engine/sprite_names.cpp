@@ -26,6 +26,7 @@ bool SpriteNames::join(const SpriteIndex& index, std::vector<SpriteFile>& files,
     names_.clear();
     SpriteCatalogueData catalogue;
     if (!joinSpriteFiles(index, files, &catalogue, error)) return false;
+    names_.reserve(catalogue.sprites.size());
     for (auto& [name, how] : catalogue.sprites) names_.insert(name);
     return true;
 }

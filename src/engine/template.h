@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     void add(const std::string& name) { names_.insert(name); }
 
 private:
-    std::set<std::string> names_;
+    std::unordered_set<std::string> names_;
 };
 
 // Runs one job on several threads at once: the platform's threads, where it
