@@ -1,17 +1,14 @@
 #include "engine/sprite_defs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <set>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/json_text.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 bool parseHexColor(const std::string& text, Color* out) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
@@ -49,8 +46,18 @@ std::vector<char32_t> codePoints(const std::string& text) {
     return out;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
+bool endsWith(std::string_view text, std::string_view end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// An object's members in the order of their keys, as the catalogue has
+// always been read (keys sorted), so that its first fault stays the same.
+std::vector<const JsonMember*> byKey(const Json& object) {
+    std::vector<const JsonMember*> out;
+    out.reserve(object.size());
+    for (const JsonMember& m : object.members()) out.push_back(&m);
+    std::sort(out.begin(), out.end(), [](const JsonMember* a, const JsonMember* b) { return a->key < b->key; });
+    return out;
 }
 
 // Reads one sprite entry; returns an empty string or what is wrong.
@@ -60,21 +67,20 @@ public:
 
     std::string read(SpriteDef& d) {
         if (!j_.is_object()) return "an entry must be an object";
-        if (j_.contains("emoji")) {
+        if (const Json* emoji = j_.find("emoji")) {
             d.kind = SpriteDef::Kind::Emoji;
-            if (!j_["emoji"].is_string() || j_["emoji"].get<std::string>().empty()) return "emoji must be a glyph";
-            d.glyph = j_["emoji"].get<std::string>();
+            if (!emoji->is_string() || emoji->str().empty()) return "emoji must be a glyph";
+            d.glyph = emoji->str();
             return finish({"emoji"});
         }
-        if (j_.contains("svg")) {
+        if (const Json* file = j_.find("svg")) {
             d.kind = SpriteDef::Kind::Svg;
-            const Json& file = j_["svg"];
-            if (!file.is_string() || !endsWith(file.get<std::string>(), ".svg")) return "svg must name an .svg asset";
-            d.svg = file.get<std::string>();
+            if (!file->is_string() || !endsWith(file->str(), ".svg")) return "svg must name an .svg asset";
+            d.svg = file->str();
             return finish({"svg"});
         }
         if (!j_.contains("shape") || !j_["shape"].is_string()) return "needs \"emoji\", \"svg\" or \"shape\"";
-        const std::string shape = j_["shape"];
+        const std::string shape(j_["shape"].str());
         if (shape == "roundrect") {
             d.kind = SpriteDef::Kind::RoundRect;
             color("color", d.color, true);
@@ -95,7 +101,7 @@ public:
             if (!j_.contains("points") || !j_["points"].is_array() || j_["points"].size() < 3)
                 fail("points must list at least three [x, y]");
             else
-                for (const Json& p : j_["points"]) d.points.push_back(point(p));
+                for (const Json& p : j_["points"].elements()) d.points.push_back(point(p));
             return finish({"shape", "color", "points", "border", "borderWidth"});
         }
         if (shape == "line") {
@@ -125,31 +131,30 @@ private:
             if (required) fail(std::string("needs \"") + key + "\"");
             return;
         }
-        if (!j_[key].is_string() || !parseHexColor(j_[key], &out)) fail(std::string(key) + " must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!j_[key].is_string() || !parseHexColor(std::string(j_[key].str()), &out)) fail(std::string(key) + " must be \"#RRGGBB\" or \"#RRGGBBAA\"");
     }
     void number(const char* key, float& out) {
         if (!j_.contains(key)) return;
-        if (!j_[key].is_number() || !(j_[key].get<float>() >= 0) || !std::isfinite(j_[key].get<float>()))
+        if (!j_[key].is_number() || !(j_[key].asFloat() >= 0) || !std::isfinite(j_[key].asFloat()))
             fail(std::string(key) + " must be a number >= 0");
-        else out = j_[key].get<float>();
+        else out = j_[key].asFloat();
     }
     Vec2 point(const Json& p) {
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-            !std::isfinite(p[0].get<float>()) || !std::isfinite(p[1].get<float>())) {
+            !std::isfinite(p[0].asFloat()) || !std::isfinite(p[1].asFloat())) {
             fail("a point must be [x, y]");
             return {};
         }
-        return {p[0].get<float>(), p[1].get<float>()};
+        return {p[0].asFloat(), p[1].asFloat()};
     }
     void borders(SpriteDef& d) {
         color("border", d.border, false);
         number("borderWidth", d.borderWidth);
     }
     // Every key must be one the entry's kind knows.
-    std::string finish(std::initializer_list<const char*> allowed) {
-        std::set<std::string> ok(allowed.begin(), allowed.end());
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!ok.count(it.key())) fail("unknown key \"" + it.key() + "\"");
+    std::string finish(std::initializer_list<std::string_view> allowed) {
+        for (const JsonMember* m : byKey(j_))
+            if (std::find(allowed.begin(), allowed.end(), m->key) == allowed.end()) fail("unknown key \"" + std::string(m->key) + "\"");
         return error_;
     }
 
@@ -157,42 +162,88 @@ private:
     std::string error_;
 };
 
-bool readFile(Resources& res, const std::string& path, EmojiSvgs emoji, SpriteCatalogueData& out,
-              std::map<std::string, std::string>& fileOf, std::string* error) {
+}  // namespace
+
+SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emoji) {
+    SpriteFile file;
     auto text = res.readText(path);
     if (!text) {
-        *error = path + ": not found";
-        return false;
+        file.fault = path + ": not found";
+        return file;
     }
-    Json j;
-    std::string why;
-    if (!parseJsonText(*text, &j, &why) || !j.is_object()) {
-        *error = path + ": " + (why.empty() ? "not a JSON object" : why);
-        return false;
+    JsonDoc doc = parseDocument(*text);
+    if (!doc.fault().empty() || !doc.root().is_object()) {
+        file.fault = path + ": " + (doc.fault().empty() ? "not a JSON object" : doc.fault());
+        return file;
     }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (auto [named, fresh] = fileOf.emplace(it.key(), path); !fresh) {
-            *error = path + ": " + it.key() + ": already named in " + named->second;
-            return false;
+    for (const JsonMember* m : byKey(doc.root())) {
+        SpriteFile::Entry& e = file.entries.emplace_back();
+        e.name = m->key;
+        std::string what = EntryReader(m->value).read(e.def);
+        if (what.empty() && e.def.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
+            e.def.svg = notoSvgPath(e.def.glyph);
+            if (e.def.svg.empty()) what = "emoji must be a glyph";
+            else if (!readSvgDocument(res, e.def.svg, file.documents, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
         }
-        SpriteDef d;
-        std::string what = EntryReader(it.value()).read(d);
-        if (what.empty() && d.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
-            d.svg = notoSvgPath(d.glyph);
-            if (d.svg.empty()) what = "emoji must be a glyph";
-            else if (!readSvgDocument(res, d.svg, out.documents, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
-        }
-        if (what.empty() && d.kind == SpriteDef::Kind::Svg) readSvgDocument(res, d.svg, out.documents, &what);
-        if (!what.empty()) {
-            *error = path + ": " + it.key() + ": " + what;
-            return false;
-        }
-        out.sprites.emplace(it.key(), std::move(d));
+        if (what.empty() && e.def.kind == SpriteDef::Kind::Svg) readSvgDocument(res, e.def.svg, file.documents, &what);
+        if (!what.empty()) e.fault = path + ": " + e.name + ": " + what;
     }
-    return true;
+    return file;
 }
 
-}  // namespace
+SpriteIndex readSpriteIndex(Resources& res, const std::string& index) {
+    SpriteIndex out;
+    auto text = res.readText(index);
+    if (!text) {
+        out.fault = index + ": not found";
+        return out;
+    }
+    JsonDoc doc = parseDocument(*text);
+    const Json& j = doc.root();
+    if (!doc.fault().empty() || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
+        out.fault = index + ": " + (doc.fault().empty() ? "must be {\"include\": [catalogue files]}" : doc.fault());
+        return out;
+    }
+    for (const Json& file : j["include"].elements()) {
+        if (!file.is_string()) {
+            out.fault = index + ": include lists file paths";
+            break;
+        }
+        out.files.emplace_back(file.str());
+    }
+    return out;
+}
+
+bool joinSpriteFiles(const SpriteIndex& index, std::vector<SpriteFile>& files, SpriteCatalogueData* out,
+                     std::string* error) {
+    SpriteCatalogueData data;
+    std::map<std::string, std::string> fileOf;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& path = index.files[i];
+        if (!files[i].fault.empty()) {
+            *error = files[i].fault;
+            return false;
+        }
+        for (SpriteFile::Entry& e : files[i].entries) {
+            if (auto [named, fresh] = fileOf.emplace(e.name, path); !fresh) {
+                *error = path + ": " + e.name + ": already named in " + named->second;
+                return false;
+            }
+            if (!e.fault.empty()) {
+                *error = e.fault;
+                return false;
+            }
+            data.sprites.emplace(std::move(e.name), std::move(e.def));
+        }
+        data.documents.merge(files[i].documents);
+    }
+    if (!index.fault.empty()) {
+        *error = index.fault;
+        return false;
+    }
+    *out = std::move(data);
+    return true;
+}
 
 std::string notoSvgPath(const std::string& glyph) {
     std::string name;
@@ -207,28 +258,10 @@ std::string notoSvgPath(const std::string& glyph) {
 
 bool readSpriteCatalogue(Resources& res, const std::string& index, SpriteCatalogueData* out, std::string* error,
                          EmojiSvgs emoji) {
-    SpriteCatalogueData data;
-    std::map<std::string, std::string> fileOf;
-    auto text = res.readText(index);
-    if (!text) {
-        *error = index + ": not found";
-        return false;
-    }
-    Json j;
-    std::string why;
-    if (!parseJsonText(*text, &j, &why) || !j.is_object() || !j.contains("include") || !j["include"].is_array()) {
-        *error = index + ": " + (why.empty() ? "must be {\"include\": [catalogue files]}" : why);
-        return false;
-    }
-    for (const Json& file : j["include"]) {
-        if (!file.is_string()) {
-            *error = index + ": include lists file paths";
-            return false;
-        }
-        if (!readFile(res, file.get<std::string>(), emoji, data, fileOf, error)) return false;
-    }
-    *out = std::move(data);
-    return true;
+    SpriteIndex files = readSpriteIndex(res, index);
+    std::vector<SpriteFile> read;
+    for (const std::string& path : files.files) read.push_back(readSpriteFile(res, path, emoji));
+    return joinSpriteFiles(files, read, out, error);
 }
 
 bool readSvgDocument(Resources& res, const std::string& path, std::map<std::string, std::string>& documents,

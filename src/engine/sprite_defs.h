@@ -44,6 +44,29 @@ enum class EmojiSvgs { Ignored, Required };
 bool readSpriteCatalogue(Resources& res, const std::string& index, SpriteCatalogueData* out, std::string* error,
                          EmojiSvgs emoji = EmojiSvgs::Ignored);
 
+// readSpriteCatalogue in steps, so that the catalogue's files can be read
+// at once: the index, then each file on its own (on any thread), then the
+// join, which finds the faults in the order one read of them in turn would.
+struct SpriteIndex {
+    std::vector<std::string> files;
+    std::string fault;  // the index's own, found after the files listed before it
+};
+struct SpriteFile {
+    struct Entry {
+        std::string name;
+        SpriteDef def;
+        std::string fault;  // "FILE: NAME: what is wrong", or empty
+    };
+    std::string fault;  // the whole file's: not there, or no JSON object
+    std::vector<Entry> entries;
+    std::map<std::string, std::string> documents;
+};
+SpriteIndex readSpriteIndex(Resources& res, const std::string& index);
+SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emoji);
+// The files in the index's order; a name given twice is found here.
+bool joinSpriteFiles(const SpriteIndex& index, std::vector<SpriteFile>& files, SpriteCatalogueData* out,
+                     std::string* error);
+
 // Where the Noto SVG of an emoji lives: its code points in hex without U+FE0F,
 // joined by "-" ("art/noto/1f334.svg" for a palm tree).
 std::string notoSvgPath(const std::string& glyph);

@@ -7,10 +7,26 @@ namespace engine {
 // The names of assets/sprites.json, checked as every host draws them. No
 // catalogue at all means no names are known.
 bool SpriteNames::load(Resources& res, std::string* error) {
+    SpriteIndex files = index(res);
+    std::vector<SpriteFile> read;
+    for (const std::string& path : files.files) read.push_back(readFile(res, path));
+    return join(files, read, error);
+}
+
+SpriteIndex SpriteNames::index(Resources& res) {
+    if (!res.readText(kSpriteCatalogue)) return {};
+    return readSpriteIndex(res, kSpriteCatalogue);
+}
+
+SpriteFile SpriteNames::readFile(Resources& res, const std::string& path) {
+    return readSpriteFile(res, path, EmojiSvgs::Ignored);
+}
+
+bool SpriteNames::join(const SpriteIndex& index, std::vector<SpriteFile>& files, std::string* error) {
     names_.clear();
-    if (!res.readText(kSpriteCatalogue)) return true;
     SpriteCatalogueData catalogue;
-    if (!readSpriteCatalogue(res, kSpriteCatalogue, &catalogue, error)) return false;
+    if (!joinSpriteFiles(index, files, &catalogue, error)) return false;
+    names_.reserve(catalogue.sprites.size());
     for (auto& [name, how] : catalogue.sprites) names_.insert(name);
     return true;
 }

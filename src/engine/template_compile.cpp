@@ -9,12 +9,14 @@ namespace engine {
 
 namespace {
 
-const std::vector<std::string_view> kNodeKeys{
+// In the order of NodeKeys::Key; the components' in the order of ComponentKind.
+constexpr std::string_view kNodeKeys[] = {
     "name", "active", "tag", "pos", "size", "pivot", "anchor", "rotation", "scale",
     "image", "text", "button", "mask", "grid", "scroll", "animation", "audio", "drag", "swipe", "tap", "pinch", "trigger",
     "behaviours", "children", "include", "defaults"};
+static_assert(std::size(kNodeKeys) == NodeKeys::kCount);
 // An include may place and size the included root (a world's backdrop, say).
-const std::vector<std::string_view> kIncludeKeys{"include", "name", "active", "pos", "size", "scale"};
+constexpr std::string_view kIncludeKeys[] = {"include", "name", "active", "pos", "size", "scale"};
 
 std::optional<ComponentKind> componentKindNamed(std::string_view name) {
     for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k)
@@ -24,9 +26,9 @@ std::optional<ComponentKind> componentKindNamed(std::string_view name) {
 
 // A node is named in messages by its name, or by its index when it has none.
 std::string label(const Json& j, const std::string& fallback) {
-    if (j.is_object() && j.contains("name") && j["name"].is_string() && !j["name"].get<std::string>().empty())
-        return j["name"].get<std::string>();
-    return fallback;
+    const Json* name = j.find("name");
+    if (!name || name->str().empty()) return fallback;
+    return std::string(name->str());
 }
 
 std::string childPath(const std::string& parent, const Json& child, size_t i) {
@@ -41,11 +43,22 @@ std::string kindPhrase(ValueKind k) {
     return (name.find_first_of("aeiou") == 0 ? "an " : "a ") + name;
 }
 
-const Json kRootPath = "";
+const Json kRootPath = Json::string("");
 
-std::string nodeNamed(const std::string& path) { return path.empty() ? "the root" : "node '" + path + "'"; }
+std::string nodeNamed(std::string_view path) { return path.empty() ? "the root" : "node '" + std::string(path) + "'"; }
 
 }  // namespace
+
+NodeKeys::NodeKeys(const Json& node) {
+    for (const JsonMember& m : node.members()) {
+        auto known = std::find(std::begin(kNodeKeys), std::end(kNodeKeys), m.key);
+        if (known == std::end(kNodeKeys)) {
+            if (!unknown) unknown = &m.key;
+            continue;
+        }
+        values_[static_cast<size_t>(known - std::begin(kNodeKeys))] = &m.value;
+    }
+}
 
 std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
     auto desc = std::make_unique<NodeSpec>();
@@ -53,7 +66,7 @@ std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
     int next = 0;
     shape(root, *desc, path, next);
     root_ = desc.get();
-    fill(root, *desc, path, Json::object());
+    fill(root, *desc, path, Defaults{});
     return desc;
 }
 
@@ -61,42 +74,45 @@ std::unique_ptr<NodeSpec> Compiler::compile(const Json& root) {
 void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int& next) {
     Where w(file_ + ": " + path);
     requireObject(j, w);
-    checkKeys(j, kNodeKeys, w);
+    NodeKeys keys(j);
+    if (keys.unknown) w.fail("unknown key '" + std::string(*keys.unknown) + "'");
     desc.index = next++;
-    if (j.contains("name")) desc.name = readString(j["name"], w.at("name"));
+    if (const Json* name = keys[NodeKeys::Name]) desc.name = readString(*name, w.at("name"));
 
-    if (j.contains("include")) {
-        for (auto& [key, value] : j.items())
-            if (std::find(kIncludeKeys.begin(), kIncludeKeys.end(), key) == kIncludeKeys.end())
-                w.fail("'" + key + "' cannot be used with include");
+    if (const Json* include = keys[NodeKeys::Include]) {
+        for (const JsonMember& m : j.members())
+            if (std::find(std::begin(kIncludeKeys), std::end(kIncludeKeys), m.key) == std::end(kIncludeKeys))
+                w.fail("'" + std::string(m.key) + "' cannot be used with include");
         Where iw = w.at("include");
-        std::string other = readString(j["include"], iw);
-        desc.include = loadOther(other, "include", iw);
+        std::string other(readString(*include, iw));
+        desc.include = files_.other(other, "include", iw);
         if (!desc.include) iw.fail("'" + other + "' not found");
-        if (!j.contains("name")) desc.name = desc.include->root().name;
+        if (!keys[NodeKeys::Name]) desc.name = desc.include->root().name;
         desc.count = desc.include->root().count;
         next += desc.count - 1;
         return;
     }
 
-    for (auto& [key, value] : j.items())
-        if (auto kind = componentKindNamed(key)) desc.componentMask |= 1u << static_cast<unsigned>(*kind);
+    for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k)
+        if (keys.component(static_cast<ComponentKind>(k))) desc.componentMask |= 1u << static_cast<unsigned>(k);
 
-    if (j.contains("behaviours")) {
-        const Json& list = requireArray(j["behaviours"], w.at("behaviours"));
+    if (const Json* behaviours = keys[NodeKeys::Behaviours]) {
+        const Json& list = requireArray(*behaviours, w.at("behaviours"));
         for (size_t i = 0; i < list.size(); ++i) {
             Where bw = w.at(indexed("behaviours", i));
             requireObject(list[i], bw);
-            if (!list[i].contains("type")) bw.fail("missing 'type'");
-            std::string type = readString(list[i]["type"], bw.at("type"));
-            const TypeInfo* info = Registry::instance().find(type);
-            if (!info) bw.fail("unknown behaviour '" + type + "'");
+            const Json* type = list[i].find("type");
+            if (!type) bw.fail("missing 'type'");
+            std::string_view name = readString(*type, bw.at("type"));
+            const TypeInfo* info = Registry::instance().find(name);
+            if (!info) bw.fail("unknown behaviour '" + std::string(name) + "'");
             desc.behaviours.push_back({info, true, {}});
         }
     }
 
-    if (j.contains("children")) {
-        const Json& list = requireArray(j["children"], w.at("children"));
+    if (const Json* children = keys[NodeKeys::Children]) {
+        const Json& list = requireArray(*children, w.at("children"));
+        desc.children.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             auto child = std::make_unique<NodeSpec>();
             shape(list[i], *child, childPath(path, list[i], i), next);
@@ -109,64 +125,55 @@ void Compiler::shape(const Json& j, NodeSpec& desc, const std::string& path, int
 namespace {
 
 // A node's "defaults" over those it inherits: {"image": {"touch": false}}
-// fills keys its own components and its descendants' leave out.
-Json inheritDefaults(const Json& j, const Json& inherited, const Where& w) {
-    if (!j.contains("defaults")) return inherited;
-    Json merged = inherited;
-    for (auto& [kind, values] : requireObject(j["defaults"], w.at("defaults")).items()) {
-        if (!componentKindNamed(kind)) w.at("defaults").fail("'" + kind + "' is not a component kind");
-        for (auto& [key, value] : requireObject(values, w.at("defaults").at(kind)).items()) merged[kind][key] = value;
+// fills keys its own components and its descendants' leave out. Nothing
+// when the node has none of its own: it passes on what it inherits.
+std::optional<Defaults> ownDefaults(const Json* own, const Defaults& inherited, const Where& w) {
+    if (!own) return std::nullopt;
+    Defaults merged = inherited;
+    for (auto& [kind, values] : requireObject(*own, w.at("defaults")).items()) {
+        auto named = componentKindNamed(kind);
+        if (!named) w.at("defaults").fail("'" + std::string(kind) + "' is not a component kind");
+        std::vector<JsonMember>& keys = merged.of[static_cast<size_t>(*named)];
+        for (const JsonMember& given : requireObject(values, w.at("defaults").at(kind)).members()) {
+            auto same = std::find_if(keys.begin(), keys.end(), [&](const JsonMember& m) { return m.key == given.key; });
+            if (same != keys.end()) same->value = given.value;
+            else keys.push_back(given);
+        }
     }
     return merged;
-}
-
-// The node as written, with the defaults filled into its components.
-Json withDefaults(const Json& j, const Json& defaults) {
-    Json out = j;
-    for (auto& [kind, values] : defaults.items()) {
-        auto it = out.find(kind);
-        if (it == out.end() || !it->is_object()) continue;
-        for (auto& [key, value] : values.items())
-            if (!it->contains(key)) (*it)[key] = value;
-    }
-    return out;
 }
 
 }  // namespace
 
 // Second pass: every value, with the whole tree known.
-void Compiler::fill(const Json& written, NodeSpec& desc, const std::string& path, const Json& inherited) {
+void Compiler::fill(const Json& j, NodeSpec& desc, const std::string& path, const Defaults& inherited) {
     Where w(file_ + ": " + path);
+    NodeKeys keys(j);
+    auto read = [&](NodeKeys::Key key, auto reader, auto& out) {
+        if (const Json* v = keys[key]) out = reader(*v, w.at(kNodeKeys[key]));
+    };
     if (desc.include) {
-        auto read = [&](const char* key, auto reader, auto& out) {
-            if (written.contains(key)) out = reader(written[key], w.at(key));
-        };
-        read("active", readBool, desc.activeOverride);
-        read("pos", readVec2, desc.posOverride);
-        read("size", readVec2, desc.sizeOverride);
-        read("scale", readScale, desc.scaleOverride);
+        read(NodeKeys::Active, readBool, desc.activeOverride);
+        read(NodeKeys::Pos, readVec2, desc.posOverride);
+        read(NodeKeys::Size, readVec2, desc.sizeOverride);
+        read(NodeKeys::Scale, readScale, desc.scaleOverride);
         return;
     }
-    Json defaults = inheritDefaults(written, inherited, w);
-    const Json j = defaults.empty() ? written : withDefaults(written, defaults);
-    auto read = [&](const char* key, auto reader, auto& out) {
-        if (j.contains(key)) out = reader(j[key], w.at(key));
-    };
-    read("active", readBool, desc.active);
-    read("tag", readString, desc.tag);
-    read("pos", readVec2, desc.pos);
-    read("size", readVec2, desc.size);
-    read("pivot", readVec2, desc.pivot);
-    read("anchor", readVec2, desc.anchor);
-    read("rotation", readRotation, desc.rotation);
-    read("scale", readScale, desc.scale);
-    components(j, desc, w);
-    if (j.contains("behaviours")) behaviours(j["behaviours"], desc, w);
-    if (j.contains("children")) {
-        const Json& list = j["children"];
-        for (size_t i = 0; i < list.size(); ++i)
-            fill(list[i], *desc.children[i], childPath(path, list[i], i), defaults);
-    }
+    std::optional<Defaults> own = ownDefaults(keys[NodeKeys::Defaults], inherited, w);
+    const Defaults& defaults = own ? *own : inherited;
+    read(NodeKeys::Active, readBool, desc.active);
+    read(NodeKeys::Tag, readString, desc.tag);
+    read(NodeKeys::Pos, readVec2, desc.pos);
+    read(NodeKeys::Size, readVec2, desc.size);
+    read(NodeKeys::Pivot, readVec2, desc.pivot);
+    read(NodeKeys::Anchor, readVec2, desc.anchor);
+    read(NodeKeys::Rotation, readRotation, desc.rotation);
+    read(NodeKeys::Scale, readScale, desc.scale);
+    components(keys, defaults, desc, w);
+    if (const Json* list = keys[NodeKeys::Behaviours]) behaviours(*list, desc, w);
+    if (const Json* list = keys[NodeKeys::Children])
+        for (size_t i = 0; i < list->size(); ++i)
+            fill((*list)[i], *desc.children[i], childPath(path, (*list)[i], i), defaults);
 }
 
 void Compiler::behaviours(const Json& list, NodeSpec& desc, const Where& w) {
@@ -175,12 +182,13 @@ void Compiler::behaviours(const Json& list, NodeSpec& desc, const Where& w) {
         Where bw = w.at(indexed("behaviours", i) + " " + b.type->name);
         const Json& j = list[i];
         checkKeys(j, {"type", "enabled", "fields"}, bw);
-        if (j.contains("enabled")) b.enabled = readBool(j["enabled"], bw.at("enabled"));
-        const Json& fields = j.contains("fields") ? requireObject(j["fields"], bw.at("fields")) : Json::object();
+        if (const Json* enabled = j.find("enabled")) b.enabled = readBool(*enabled, bw.at("enabled"));
+        const Json* given = j.find("fields");
+        const Json& fields = given ? requireObject(*given, bw.at("fields")) : Json::emptyObject();
         for (auto& [name, value] : fields.items()) {
             const FieldDesc* desc = b.type->field(name);
-            if (!desc) bw.fail("unknown field '" + name + "'");
-            b.fields.push_back({desc, this->value(value, desc->type, bw.at("field '" + name + "'"))});
+            if (!desc) bw.fail("unknown field '" + std::string(name) + "'");
+            b.fields.push_back({desc, this->value(value, desc->type, bw.at("field '" + std::string(name) + "'"))});
         }
         wire(fields, desc, b, bw);
     }
@@ -204,18 +212,20 @@ void Compiler::wire(const Json& fields, NodeSpec& desc, BehaviourSpec& b, const 
     std::vector<std::string> missing;
     std::map<std::string, SpecAt> nodeOf;  // fields and lookups that name one node, for "@field/..."
     for (const FieldDesc& field : b.type->fields) {
-        if (!fields.contains(field.name)) {
+        const Json* given = fields.find(field.name);
+        if (!given) {
             if (field.required) missing.push_back(field.name);
             continue;
         }
-        const Json& value = fields[field.name];
+        const Json& value = *given;
         const FieldType* type = &field.type;
         if (type->kind == FieldKind::Node) {
             SpecAt at = resolve(value, w);
             nodeOf.emplace(field.name, at);
             lacking(field, *at.desc, field.name, missing);
         } else if (type->kind == FieldKind::Component) {
-            SpecAt at = resolve(value.contains("node") ? value["node"] : kRootPath, w);
+            const Json* node = value.find("node");
+            SpecAt at = resolve(node ? *node : kRootPath, w);
             nodeOf.emplace(field.name, at);
             lacking(field, *at.desc, field.name, missing);
         } else if (type->kind == FieldKind::List && field.required && value.empty()) {
@@ -278,7 +288,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         case FieldKind::Bool: return constant(readBool(j, w));
         case FieldKind::Int: return constant(readInt(j, w));
         case FieldKind::Float: return constant(readFloat(j, w));
-        case FieldKind::String: return constant(readString(j, w));
+        case FieldKind::String: return constant(std::string(readString(j, w)));
         case FieldKind::Enum: return constant(readEnum(j, type.enumNames, w));
         case FieldKind::Vec2: return constant(readVec2(j, w));
         case FieldKind::Vec3: return constant(readVec3(j, w));
@@ -289,15 +299,17 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
             return out;
         case FieldKind::Component: {
             checkKeys(requireObject(j, w), {"node", "component"}, w);
-            if (!j.contains("component")) w.fail("missing 'component'");
-            const Json& path = j.contains("node") ? j["node"] : kRootPath;
+            const Json* component = j.find("component");
+            if (!component) w.fail("missing 'component'");
+            const Json* node = j.find("node");
+            const Json& path = node ? *node : kRootPath;
             SpecAt at = resolve(path, w.at("node"));
-            std::string name = readString(j["component"], w.at("component"));
+            std::string name(readString(*component, w.at("component")));
             auto kind = componentKindNamed(name);
             if (!kind) w.fail("'" + name + "' is not a component kind");
             if (*kind != type.component)
                 w.fail("expected a " + std::string(componentKindName(type.component)) + " component, got '" + name + "'");
-            if (!at.desc->has(*kind)) w.fail(nodeNamed(path.get<std::string>()) + " has no " + name + " component");
+            if (!at.desc->has(*kind)) w.fail(nodeNamed(path.str()) + " has no " + name + " component");
             out.ref = ValueSpec::Refers::Component;
             out.node = at.index();
             out.component = *kind;
@@ -305,10 +317,12 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         }
         case FieldKind::Behaviour: {
             checkKeys(requireObject(j, w), {"node", "component"}, w);
-            if (!j.contains("component")) w.fail("missing 'component'");
-            const Json& path = j.contains("node") ? j["node"] : kRootPath;
+            const Json* component = j.find("component");
+            if (!component) w.fail("missing 'component'");
+            const Json* node = j.find("node");
+            const Json& path = node ? *node : kRootPath;
             SpecAt at = resolve(path, w.at("node"));
-            out.slot = slotOf(at, j["component"], path.get<std::string>(), w.at("component"));
+            out.slot = slotOf(at, *component, path.str(), w.at("component"));
             const TypeInfo* named = at.desc->behaviours[static_cast<size_t>(out.slot)].type;
             // Whether the named type is (or derives from) the field's type is a
             // question for a real object of it.
@@ -323,9 +337,10 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
         }
         case FieldKind::Template: {
             checkKeys(requireObject(j, w), {"template"}, w);
-            if (!j.contains("template")) w.fail("missing 'template'");
-            std::string path = readString(j["template"], w.at("template"));
-            return constant(TemplateRef{path, loadOther(path, "template", w.at("template"))});
+            const Json* named = j.find("template");
+            if (!named) w.fail("missing 'template'");
+            std::string path(readString(*named, w.at("template")));
+            return constant(TemplateRef{path, files_.other(path, "template", w.at("template"))});
         }
         case FieldKind::List: {
             if (!type.element) w.fail("the field's list has no element type");
@@ -350,7 +365,7 @@ ValueSpec Compiler::value(const Json& j, const FieldType& type, const Where& w) 
 
 // Paths are read like Node::findPath reads them, against the compiled tree.
 SpecAt Compiler::resolve(const Json& pathJson, const Where& w) const {
-    std::string path = readString(pathJson, w);
+    std::string path(readString(pathJson, w));
     SpecAt at = throughIncludes(root_, 0);
     std::string_view rest = path;
     while (!rest.empty()) {
@@ -390,8 +405,8 @@ std::optional<SpecAt> Compiler::find(SpecAt from, std::string_view path) const {
     return at;
 }
 
-int Compiler::slotOf(const SpecAt& at, const Json& typeName, const std::string& path, const Where& w) const {
-    std::string name = readString(typeName, w);
+int Compiler::slotOf(const SpecAt& at, const Json& typeName, std::string_view path, const Where& w) const {
+    std::string name(readString(typeName, w));
     const auto& list = at.desc->behaviours;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].type->name == name) return static_cast<int>(i);
@@ -401,13 +416,16 @@ int Compiler::slotOf(const SpecAt& at, const Json& typeName, const std::string& 
 
 BindingSpec Compiler::binding(const Json& j, ValueKind gives, const char* event, const Where& w) const {
     checkKeys(requireObject(j, w), {"node", "behaviour", "handler"}, w);
-    if (!j.contains("behaviour")) w.fail("missing 'behaviour'");
-    if (!j.contains("handler")) w.fail("missing 'handler'");
-    const Json& path = j.contains("node") ? j["node"] : kRootPath;
+    const Json* behaviour = j.find("behaviour");
+    if (!behaviour) w.fail("missing 'behaviour'");
+    const Json* handlerName = j.find("handler");
+    if (!handlerName) w.fail("missing 'handler'");
+    const Json* node = j.find("node");
+    const Json& path = node ? *node : kRootPath;
     SpecAt at = resolve(path, w.at("node"));
-    int slot = slotOf(at, j["behaviour"], path.get<std::string>(), w.at("behaviour"));
+    int slot = slotOf(at, *behaviour, path.str(), w.at("behaviour"));
     const TypeInfo* type = at.desc->behaviours[static_cast<size_t>(slot)].type;
-    std::string handler = readString(j["handler"], w.at("handler"));
+    std::string handler(readString(*handlerName, w.at("handler")));
     const MethodDesc* method = type->method(handler);
     if (!method) w.fail("unknown handler '" + handler + "' on " + type->name);
     if (method->arg != ValueKind::None && method->arg != gives)
@@ -415,22 +433,12 @@ BindingSpec Compiler::binding(const Json& j, ValueKind gives, const char* event,
     return {at.index(), slot, method};
 }
 
-// Another file this one needs; nullptr when it does not exist.
-const Template* Compiler::loadOther(const std::string& path, const char* what, const Where& w) {
-    if (templates_.isLoading(path)) w.fail(std::string(what) + " cycle: '" + path + "' is already being loaded");
-    if (!templates_.exists(path)) return nullptr;
-    std::string error;
-    const Template* t = templates_.load(path, &error);
-    if (!t) throw TemplateError{error};
-    return t;
-}
-
-std::unique_ptr<NodeSpec> compileTemplate(Templates& templates, const std::string& file, const std::string& text,
+std::unique_ptr<NodeSpec> compileDocument(TemplateFiles& files, const std::string& file, const JsonDoc& doc,
                                           std::string* error) {
     std::string line;
     try {
-        Json root = parseJson(file, text);
-        return Compiler(templates, file).compile(root);
+        if (!doc.fault().empty()) throw TemplateError{file + ": bad JSON: " + doc.fault()};
+        return Compiler(files, file).compile(doc.root());
     } catch (const TemplateError& e) {
         line = e.line;
     } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 // The component keys of a node: each reader checks its keys and values once
-// and leaves setters that a copy runs on its new component.
+// and leaves setters that a copy runs on its new component. A key the
+// component leaves out is read from the defaults for its kind, as if written
+// after its own keys.
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -16,8 +19,10 @@ public:
     using Set = std::function<void(C&)>;
     using Link = std::function<void(C&, const Scope&)>;
 
-    ComponentReader(Compiler& compiler, const Json& j, const Where& w, ComponentKind kind, C& (Node::*add)())
-        : compiler_(compiler), j_(requireObject(j, w)), w_(w), kind_(kind), add_(add) {
+    ComponentReader(Compiler& compiler, const Json& j, const std::vector<JsonMember>& defaults, const Where& w,
+                    ComponentKind kind, C& (Node::*add)())
+        : compiler_(compiler), j_(requireObject(j, w)), defaults_(defaults), w_(w), kind_(kind), add_(add) {
+        known_.reserve(16);
         apply("enabled", [](const Json& v, const Where& at) {
             bool on = readBool(v, at);
             return Set([on](C& c) { c.setEnabled(on); });
@@ -27,14 +32,14 @@ public:
     // Keys are read in the order of these calls, whatever their order in the file.
     ComponentReader& apply(const char* key, const std::function<Set(const Json&, const Where&)>& parse) {
         known_.push_back(key);
-        if (j_.contains(key)) sets_.push_back(parse(j_[key], w_.at(key)));
+        if (const Json* v = find(key)) sets_.push_back(parse(*v, w_.at(key)));
         return *this;
     }
 
     // Runs on the copy once every node and behaviour exists and fields are set.
     ComponentReader& late(const char* key, const std::function<Link(const Json&, const Where&)>& parse) {
         known_.push_back(key);
-        if (j_.contains(key)) links_.push_back(parse(j_[key], w_.at(key)));
+        if (const Json* v = find(key)) links_.push_back(parse(*v, w_.at(key)));
         return *this;
     }
 
@@ -63,8 +68,9 @@ public:
     // A list of bindings of one event to handlers of the copy's behaviours.
     ComponentReader& event(const char* key, std::function<Event&(C&)> which, ValueKind gives) {
         known_.push_back(key);
-        if (!j_.contains(key)) return *this;
-        const Json& list = requireArray(j_[key], w_.at(key));
+        const Json* given = find(key);
+        if (!given) return *this;
+        const Json& list = requireArray(*given, w_.at(key));
         std::vector<BindingSpec> bindings;
         for (size_t i = 0; i < list.size(); ++i)
             bindings.push_back(compiler_.binding(list[i], gives, key, w_.at(indexed(key, i))));
@@ -79,6 +85,9 @@ public:
 
     void finish(NodeSpec& desc) {
         checkKeys(j_, known_, w_);
+        for (const JsonMember& d : defaults_)
+            if (!j_.contains(d.key) && std::find(known_.begin(), known_.end(), d.key) == known_.end())
+                w_.fail("unknown key '" + std::string(d.key) + "'");
         desc.components.push_back([add = add_, sets = std::move(sets_)](Node& n) {
             C& c = (n.*add)();
             for (auto& s : sets) s(c);
@@ -91,8 +100,16 @@ public:
     }
 
 private:
+    const Json* find(std::string_view key) const {
+        if (const Json* v = j_.find(key)) return v;
+        for (const JsonMember& d : defaults_)
+            if (d.key == key) return &d.value;
+        return nullptr;
+    }
+
     Compiler& compiler_;
     const Json& j_;
+    const std::vector<JsonMember>& defaults_;
     Where w_;
     ComponentKind kind_;
     C& (Node::*add_)();
@@ -108,15 +125,14 @@ const std::vector<std::string> kAxes{"Horizontal", "Vertical"};
 const std::vector<std::string> kConstraints{"Flexible", "FixedColumns", "FixedRows"};
 const std::vector<std::string> kMaskShapes{"Rectangle", "Ellipse"};
 
-using Reader = void (*)(Compiler&, const Json&, const Where&, NodeSpec&);
+using Reader = void (*)(Compiler&, const Json&, const std::vector<JsonMember>&, const Where&, NodeSpec&);
 
-void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    SpriteNames& sprites = c.templates().sprites();
-    ComponentReader<Image>(c, j, w, ComponentKind::Image, &Node::addImage)
+void readImage(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<Image>(c, j, defaults, w, ComponentKind::Image, &Node::addImage)
         .apply("sprite",
-               [&sprites](const Json& v, const Where& at) {
-                   std::string name = readString(v, at);
-                   if (!name.empty() && !sprites.has(name)) at.fail("unknown sprite '" + name + "'");
+               [&c](const Json& v, const Where& at) {
+                   std::string name(readString(v, at));
+                   if (!name.empty()) c.checkSprite(name, at);
                    return [name](Image& i) { i.sprite = name; };
                })
         .value("color", &Image::color)
@@ -127,8 +143,8 @@ void readImage(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readText(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<Text>(c, j, w, ComponentKind::Text, &Node::addText)
+void readText(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<Text>(c, j, defaults, w, ComponentKind::Text, &Node::addText)
         .value("text", &Text::text)
         .value("size", &Text::fontSize)
         .value("color", &Text::color)
@@ -140,21 +156,21 @@ void readText(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readButton(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<Button>(c, j, w, ComponentKind::Button, &Node::addButton)
+void readButton(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<Button>(c, j, defaults, w, ComponentKind::Button, &Node::addButton)
         .event("onClick", [](Button& b) -> Event& { return b.onClick; }, ValueKind::None)
         .finish(desc);
 }
 
-void readMask(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<Mask>(c, j, w, ComponentKind::Mask, &Node::addMask)
+void readMask(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<Mask>(c, j, defaults, w, ComponentKind::Mask, &Node::addMask)
         .value("showGraphic", &Mask::showGraphic)
         .choice("shape", &Mask::shape, kMaskShapes)
         .finish(desc);
 }
 
-void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<GridLayout>(c, j, w, ComponentKind::Grid, &Node::addGrid)
+void readGrid(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<GridLayout>(c, j, defaults, w, ComponentKind::Grid, &Node::addGrid)
         .apply("padding",
                [](const Json& v, const Where& at) {
                    auto p = readNumbers(v, 4, at);  // left, right, top, bottom
@@ -173,8 +189,8 @@ void readGrid(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readScroll(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<ScrollView>(c, j, w, ComponentKind::Scroll, &Node::addScroll)
+void readScroll(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<ScrollView>(c, j, defaults, w, ComponentKind::Scroll, &Node::addScroll)
         .value("horizontal", &ScrollView::horizontal)
         .value("vertical", &ScrollView::vertical)
         .nodeRef("content", &ScrollView::content)
@@ -221,9 +237,9 @@ std::vector<AnimationPlayer::Clip> readClips(const Json& j, const Where& w) {
     return clips;
 }
 
-void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
+void readAnimation(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
     std::vector<AnimationPlayer::Clip> clips;
-    ComponentReader<AnimationPlayer>(c, j, w, ComponentKind::Animation, &Node::addAnimation)
+    ComponentReader<AnimationPlayer>(c, j, defaults, w, ComponentKind::Animation, &Node::addAnimation)
         .apply("clips",
                [&clips](const Json& v, const Where& at) {
                    clips = readClips(v, at);
@@ -231,7 +247,7 @@ void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
                })
         .apply("playing",
                [&clips](const Json& v, const Where& at) {
-                   std::string name = readString(v, at);
+                   std::string name(readString(v, at));
                    bool known = name.empty();
                    for (auto& clip : clips) known = known || clip.name == name;
                    if (!known) at.fail("unknown clip '" + name + "'");
@@ -240,8 +256,8 @@ void readAnimation(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readAudio(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<AudioSource>(c, j, w, ComponentKind::Audio, &Node::addAudio)
+void readAudio(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<AudioSource>(c, j, defaults, w, ComponentKind::Audio, &Node::addAudio)
         .value("clip", &AudioSource::clip)
         .value("loop", &AudioSource::loop)
         .value("playOnCreate", &AudioSource::playOnCreate)
@@ -249,8 +265,8 @@ void readAudio(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readDrag(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<DragHandle>(c, j, w, ComponentKind::Drag, &Node::addDrag)
+void readDrag(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<DragHandle>(c, j, defaults, w, ComponentKind::Drag, &Node::addDrag)
         .value("moveNode", &DragHandle::moveNode)
         .event("onDragStart", [](DragHandle& d) -> Event& { return d.onDragStart; }, ValueKind::Gesture)
         .event("onDrag", [](DragHandle& d) -> Event& { return d.onDrag; }, ValueKind::Gesture)
@@ -258,22 +274,22 @@ void readDrag(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readSwipe(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<SwipeHandle>(c, j, w, ComponentKind::Swipe, &Node::addSwipe)
+void readSwipe(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<SwipeHandle>(c, j, defaults, w, ComponentKind::Swipe, &Node::addSwipe)
         .value("continuous", &SwipeHandle::continuous)
         .event("onSwipe", [](SwipeHandle& s) -> Event& { return s.onSwipe; }, ValueKind::Gesture)
         .event("onSwipeEnd", [](SwipeHandle& s) -> Event& { return s.onSwipeEnd; }, ValueKind::Gesture)
         .finish(desc);
 }
 
-void readTap(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<TapHandle>(c, j, w, ComponentKind::Tap, &Node::addTap)
+void readTap(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<TapHandle>(c, j, defaults, w, ComponentKind::Tap, &Node::addTap)
         .event("onTap", [](TapHandle& t) -> Event& { return t.onTap; }, ValueKind::Gesture)
         .finish(desc);
 }
 
-void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<PinchHandle>(c, j, w, ComponentKind::Pinch, &Node::addPinch)
+void readPinch(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<PinchHandle>(c, j, defaults, w, ComponentKind::Pinch, &Node::addPinch)
         .value("scaleNode", &PinchHandle::scaleNode)
         .value("minScale", &PinchHandle::minScale)
         .value("maxScale", &PinchHandle::maxScale)
@@ -284,8 +300,8 @@ void readPinch(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
         .finish(desc);
 }
 
-void readTrigger(Compiler& c, const Json& j, const Where& w, NodeSpec& desc) {
-    ComponentReader<EventTrigger> reader(c, j, w, ComponentKind::Trigger, &Node::addTrigger);
+void readTrigger(Compiler& c, const Json& j, const std::vector<JsonMember>& defaults, const Where& w, NodeSpec& desc) {
+    ComponentReader<EventTrigger> reader(c, j, defaults, w, ComponentKind::Trigger, &Node::addTrigger);
     for (int k = 0; k <= static_cast<int>(TriggerKind::Swipe); ++k) {
         auto kind = static_cast<TriggerKind>(k);
         reader.event(triggerKindName(kind), [kind](EventTrigger& t) -> Event& { return t.on(kind); }, ValueKind::Gesture);
@@ -300,10 +316,12 @@ static_assert(std::size(kReaders) == static_cast<size_t>(ComponentKind::Trigger)
 
 }  // namespace
 
-void Compiler::components(const Json& j, NodeSpec& desc, const Where& w) {
-    for (int k = 0; k <= static_cast<int>(ComponentKind::Trigger); ++k) {
-        const char* key = componentKindName(static_cast<ComponentKind>(k));
-        if (j.contains(key)) kReaders[k](*this, j[key], w.at(key), desc);
+// A component as written, with the keys it leaves out filled from the
+// defaults for its kind (after its own, in the defaults' order).
+void Compiler::components(const NodeKeys& keys, const Defaults& defaults, NodeSpec& desc, const Where& w) {
+    for (size_t k = 0; k <= static_cast<size_t>(ComponentKind::Trigger); ++k) {
+        auto kind = static_cast<ComponentKind>(k);
+        if (const Json* written = keys.component(kind)) kReaders[k](*this, *written, defaults.of[k], w.at(componentKindName(kind)), desc);
     }
 }
 

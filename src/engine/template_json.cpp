@@ -8,11 +8,24 @@
 
 namespace engine {
 
-Json parseJson(const std::string& file, const std::string& text) {
-    Json doc;
-    std::string why;
-    if (!parseJsonText(text, &doc, &why)) throw TemplateError{file + ": bad JSON: " + why};
-    return doc;
+namespace {
+void collectNamed(const Json& j, std::vector<std::string>& out) {
+    if (j.is_object()) {
+        for (const char* key : {"include", "template"})
+            if (const Json* named = j.find(key); named && named->is_string()) {
+                std::string_view path = named->str();
+                if (std::find(out.begin(), out.end(), path) == out.end()) out.emplace_back(path);
+            }
+    }
+    for (const Json& v : j.elements()) collectNamed(v, out);
+    for (const JsonMember& m : j.members()) collectNamed(m.value, out);
+}
+}  // namespace
+
+std::vector<std::string> namedFiles(const Json& root) {
+    std::vector<std::string> out;
+    collectNamed(root, out);
+    return out;
 }
 
 std::string indexed(std::string_view key, size_t i) {
@@ -23,10 +36,22 @@ std::string indexed(std::string_view key, size_t i) {
     return s;
 }
 
-void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w) {
-    for (auto& [key, value] : j.items())
-        if (std::find(known.begin(), known.end(), key) == known.end()) w.fail("unknown key '" + key + "'");
+std::string Where::text() const { return outer_ ? outer_->text() + ": " + text_ : text_; }
+
+std::string Where::line(std::string_view what) const { return text() + ": " + std::string(what); }
+
+void Where::fail(std::string_view what) const { throw TemplateError{line(what)}; }
+
+namespace {
+template <class Known> void checkKeysAmong(const Json& j, const Known& known, const Where& w) {
+    for (const JsonMember& m : j.members())
+        if (std::find(known.begin(), known.end(), m.key) == known.end()) w.fail("unknown key '" + std::string(m.key) + "'");
 }
+}  // namespace
+
+void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w) { checkKeysAmong(j, known, w); }
+
+void checkKeys(const Json& j, std::initializer_list<std::string_view> known, const Where& w) { checkKeysAmong(j, known, w); }
 
 const Json& requireObject(const Json& j, const Where& w) {
     if (!j.is_object()) w.fail("expected an object");
@@ -40,28 +65,28 @@ const Json& requireArray(const Json& j, const Where& w) {
 
 bool readBool(const Json& j, const Where& w) {
     if (!j.is_boolean()) w.fail("expected true or false");
-    return j.get<bool>();
+    return j.asBool();
 }
 
 int readInt(const Json& j, const Where& w) {
     if (!j.is_number_integer()) w.fail("expected an integer");
     constexpr auto lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(hi)
-                                       : j.get<int64_t>() >= lo && j.get<int64_t>() <= hi;
+    bool fits = j.is_number_unsigned() ? j.asUint64() <= static_cast<uint64_t>(hi)
+                                       : j.asInt64() >= lo && j.asInt64() <= hi;
     if (!fits) w.fail("integer out of range");
-    return static_cast<int>(j.get<int64_t>());
+    return static_cast<int>(j.asInt64());
 }
 
 float readFloat(const Json& j, const Where& w) {
     if (!j.is_number()) w.fail("expected a number");
-    float f = static_cast<float>(j.get<double>());
+    float f = static_cast<float>(j.asDouble());
     if (!std::isfinite(f)) w.fail("number out of range");
     return f;
 }
 
-std::string readString(const Json& j, const Where& w) {
+std::string_view readString(const Json& j, const Where& w) {
     if (!j.is_string()) w.fail("expected a string");
-    return j.get<std::string>();
+    return j.str();
 }
 
 namespace {
@@ -119,7 +144,7 @@ Vec3 readScale(const Json& j, const Where& w) {
 Color readColor(const Json& j, const Where& w) {
     const char* expected = "expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]";
     if (j.is_string()) {
-        const std::string s = j.get<std::string>();
+        std::string_view s = j.str();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#') w.fail(expected);
         int bytes[4] = {0, 0, 0, 255};
         for (size_t i = 1, b = 0; i < s.size(); i += 2, ++b) {
@@ -136,11 +161,15 @@ Color readColor(const Json& j, const Where& w) {
 }
 
 int readEnum(const Json& j, const std::vector<std::string>& names, const Where& w) {
-    std::string list;
-    for (auto& n : names) list += (list.empty() ? "" : ", ") + n;
-    if (!j.is_string()) w.fail("expected one of " + list);
-    auto it = std::find(names.begin(), names.end(), j.get<std::string>());
-    if (it == names.end()) w.fail("unknown name '" + j.get<std::string>() + "' (expected one of " + list + ")");
+    auto list = [&names] {
+        std::string out;
+        for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+        return out;
+    };
+    if (!j.is_string()) w.fail("expected one of " + list());
+    std::string_view name = j.str();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) w.fail("unknown name '" + std::string(name) + "' (expected one of " + list() + ")");
     return static_cast<int>(it - names.begin());
 }
 

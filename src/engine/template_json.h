@@ -1,49 +1,59 @@
 #pragma once
 // Reading template JSON: where a value sits (for the one-line error) and the
 // checked conversions of every value kind. Internal to the template loader.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/math.h"
+#include "engine/json_text.h"
 
 namespace engine {
-
-// Keys keep their file order, so the first fault found is the first in the file.
-using Json = nlohmann::ordered_json;
 
 // Thrown inside the loader only; Templates::load turns it into its error line.
 struct TemplateError {
     std::string line;
 };
 
-// "FILE: NODE PATH" followed by the keys that lead to a value.
+// "FILE: NODE PATH" followed by the keys that lead to a value, put together
+// only when something there fails. A Where made by at() refers to the one
+// it was made from, so it lives no longer than that one.
 class Where {
 public:
     explicit Where(std::string text) : text_(std::move(text)) {}
-    Where at(std::string_view key) const { return Where(text_ + ": " + std::string(key)); }
-    [[noreturn]] void fail(std::string_view what) const { throw TemplateError{text_ + ": " + std::string(what)}; }
+    Where at(std::string_view key) const { return Where(this, key); }
+    // "FILE: NODE PATH: KEYS: what"
+    std::string line(std::string_view what) const;
+    [[noreturn]] void fail(std::string_view what) const;
 
 private:
-    std::string text_;
+    Where(const Where* outer, std::string_view key) : outer_(outer), text_(key) {}
+    std::string text() const;
+
+    const Where* outer_ = nullptr;
+    std::string text_;  // the whole text, or the key below the outer one
 };
 
-Json parseJson(const std::string& file, const std::string& text);
+// Every file path the document names as an include or a template
+// ({"include": "..."}, {"template": "..."}), each once: all the files its
+// compile can load, and perhaps a few it will not.
+std::vector<std::string> namedFiles(const Json& root);
 
 // "key[i]", the key of a list element in messages.
 std::string indexed(std::string_view key, size_t i);
 
-// The object's keys must all be among `known`.
+// Keys keep their file order, so the first fault found is the first in the
+// file. The object's keys must all be among `known`.
 void checkKeys(const Json& j, const std::vector<std::string_view>& known, const Where& w);
+void checkKeys(const Json& j, std::initializer_list<std::string_view> known, const Where& w);
 const Json& requireObject(const Json& j, const Where& w);
 const Json& requireArray(const Json& j, const Where& w);
 
 bool readBool(const Json& j, const Where& w);
 int readInt(const Json& j, const Where& w);
 float readFloat(const Json& j, const Where& w);
-std::string readString(const Json& j, const Where& w);
+std::string_view readString(const Json& j, const Where& w);
 Vec2 readVec2(const Json& j, const Where& w);
 Vec3 readVec3(const Json& j, const Where& w);      // [x, y, z] or [x, y]
 Vec3 readRotation(const Json& j, const Where& w);  // [x, y, z] or z alone

@@ -2,13 +2,21 @@
 // the copy's lifecycle.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/template.h"
+#include "engine/template_tree.h"
+#include "platform/host/folder_resources.h"
+#include "platform/host/worker_threads.h"
 #include "support/test_platform.h"
 
 namespace {
@@ -123,8 +131,20 @@ public:
     }
 };
 
+// Made by the compile that checks a field of TplPeer's type against it: the
+// hook tells a test how far that compile has come.
+class TplSignal : public TplPeer {
+public:
+    static inline std::function<void()> made;
+    TplSignal() {
+        if (made) made();
+    }
+    static void describe(engine::TypeBuilder<TplSignal>&) {}
+};
+
 ENGINE_REGISTER(TplPeer);
 ENGINE_REGISTER(TplPeerPlus);
+ENGINE_REGISTER(TplSignal);
 ENGINE_REGISTER(TplProbe);
 ENGINE_REGISTER(TplWired);
 
@@ -421,6 +441,15 @@ TEST_F(TemplateTest, DefaultsFillTheKeysASubtreeLeavesOut) {
     EXPECT_EQ(leaf.color, engine::Color::rgba8(0, 255, 0, 255));
 }
 
+// As JSON readers commonly do: the key stays where it was first written.
+TEST_F(TemplateTest, AKeyWrittenTwiceKeepsItsLastValue) {
+    file("t.json", R"({"name": "first", "tag": "t", "children": [{"name": "c"}], "name": "last"})");
+    Node& root = copy("t.json");
+    EXPECT_EQ(root.name(), "last");
+    EXPECT_EQ(root.tag, "t");
+    EXPECT_NE(root.find("c"), nullptr);
+}
+
 TEST_F(TemplateTest, DeclaredFieldsAndLookupsAreWiredIntoTheCopy) {
     file("t.json", R"({
       "behaviours": [{"type": "TplWired", "fields": {"hero": "girl", "steps": ["s1", "s2"]}}],
@@ -678,6 +707,12 @@ const BadCase kBadCases[] = {
      "t.json: r: defaults: 'picture' is not a component kind"},
     {"BadDefaultValue", {{"t.json", R"({"name": "r", "defaults": {"image": {"touch": 1}}, "children": [{"name": "c", "image": {}}]})"}},
      "t.json: r/c: image: touch: expected true or false"},
+    {"UnknownKeyInDefaults",
+     {{"t.json", R"({"name": "r", "defaults": {"image": {"colour": "#FFFFFF"}}, "children": [{"name": "c", "image": {"touch": true}}]})"}},
+     "t.json: r/c: image: unknown key 'colour'"},
+    {"OwnUnknownKeyBeforeTheDefaults",
+     {{"t.json", R"({"name": "r", "defaults": {"image": {"colour": "#FFFFFF"}}, "children": [{"name": "c", "image": {"sprit": "x"}}]})"}},
+     "t.json: r/c: image: unknown key 'sprit'"},
     {"UnknownClip", {{"t.json", R"({"name": "r", "animation": {"playing": "run", "clips": [{"name": "walk"}]}})"}},
      "t.json: r: animation: playing: unknown clip 'run'"},
     // Nesting that would overflow the stack of whatever walks it.
@@ -698,24 +733,160 @@ const BadCase kBadCases[] = {
      {{"sprites.json", R"({"include": ["sprites/a.json"]})"},
       {"sprites/a.json", R"({"x": {"shape": "gradient", "top": "blue", "bottom": "#00FF00"}})"}, {"t.json", R"({"name": "r"})"}},
      "sprites/a.json: x: top must be \"#RRGGBB\" or \"#RRGGBBAA\"", false, false},
+    // One read of the catalogue's files in turn meets its faults in this order.
+    {"CatalogueFaultBeforeANameGivenTwice",
+     {{"sprites.json", R"({"include": ["sprites/a.json", "sprites/c.json"]})"},
+      {"sprites/a.json", R"({"boat": {"emoji": "x"}, "sail": {"shape": "star"}})"},
+      {"sprites/c.json", R"({"boat": {"emoji": "y"}})"}, {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: sail: unknown shape \"star\"", false, false},
+    {"CatalogueFileFaultBeforeTheIndexFault",
+     {{"sprites.json", R"({"include": ["sprites/a.json", 3]})"}, {"sprites/a.json", R"([1])"},
+      {"t.json", R"({"name": "r"})"}},
+     "sprites/a.json: not a JSON object", false, false},
+    {"CatalogueIndexFaultAfterItsFiles",
+     {{"sprites.json", R"({"include": ["sprites/a.json", 3, "sprites/gone.json"]})"},
+      {"sprites/a.json", R"({"boat": {"emoji": "x"}})"}, {"t.json", R"({"name": "r"})"}},
+     "sprites.json: include lists file paths", false, false},
     {"CatalogueEmptyEmoji",
      {{"sprites.json", R"({"include": ["sprites/a.json"]})"}, {"sprites/a.json", R"({"x": {"emoji": ""}})"},
       {"t.json", R"({"name": "r"})"}},
      "sprites/a.json: x: emoji must be a glyph", false, false},
 };
 
+// Loads on one thread, and with workers: the caller alone (the workers' way,
+// one job at a time) and four threads.
+struct Loading {
+    const char* name;
+    int threads;  // 0: no workers
+};
+const Loading kLoadings[] = {{"one thread", 0}, {"workers, one thread", 1}, {"four workers", 4}};
+
 TEST_P(TemplateErrorTest, FailsWithOneLineNamingFileAndNode) {
     const BadCase& c = GetParam();
     testing_support::TestPlatform tp;
     if (c.catalogue) tp.resources.files = kCatalogue;
     for (auto& [path, text] : c.files) tp.resources.files[path] = text;
-    engine::Scene scene(tp.platform());
-    for (int attempt = 0; attempt < 2; ++attempt) {  // a failed load is not cached as usable
+    for (const Loading& loading : kLoadings) {
+        SCOPED_TRACE(loading.name);
+        platform::WorkerThreads workers(loading.threads);
+        engine::Templates templates(tp.resources, loading.threads ? &workers : nullptr);
+        for (int attempt = 0; attempt < 2; ++attempt) {  // a failed load is not cached as usable
+            std::string error;
+            EXPECT_EQ(templates.load("t.json", &error), nullptr);
+            EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+            if (c.prefixOnly) EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+            else EXPECT_EQ(error, c.error);
+        }
+    }
+}
+
+// What a failed load met before its fault is cached, as a good load would
+// have; what comes after it is never read.
+TEST(TemplateCaching, AFailedLoadKeepsTheFilesItLoadedBeforeItsFault) {
+    for (const Loading& loading : kLoadings) {
+        SCOPED_TRACE(loading.name);
+        testing_support::TestPlatform tp;
+        tp.resources.files = kCatalogue;
+        tp.resources.files["inc.json"] = R"({"name": "inc", "children": [{"include": "deep.json"}]})";
+        tp.resources.files["deep.json"] = R"({"name": "deep"})";
+        tp.resources.files["bad.json"] = R"({"name": "bad", "children": [{"include": "deep.json"}, {"tag": 1}]})";
+        tp.resources.files["late.json"] = R"({"name": "late"})";
+        tp.resources.files["t.json"] = R"({"name": "r", "children": [{"include": "inc.json"}, {"include": "bad.json"},
+                                                                 {"include": "late.json"}]})";
+        platform::WorkerThreads workers(loading.threads);
+        engine::Templates templates(tp.resources, loading.threads ? &workers : nullptr);
         std::string error;
-        EXPECT_EQ(scene.templates().load("t.json", &error), nullptr);
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        if (c.prefixOnly) EXPECT_EQ(error.substr(0, c.error.size()), c.error);
-        else EXPECT_EQ(error, c.error);
+        EXPECT_EQ(templates.load("t.json", &error), nullptr);
+        EXPECT_EQ(error, "bad.json: bad/#1: tag: expected a string");
+        for (const char* gone : {"inc.json", "deep.json", "bad.json", "late.json", "t.json"}) tp.resources.files.erase(gone);
+        EXPECT_NE(templates.load("inc.json", &error), nullptr) << error;
+        EXPECT_NE(templates.load("deep.json", &error), nullptr) << error;
+        EXPECT_EQ(templates.load("late.json", &error), nullptr);
+        EXPECT_EQ(error, "late.json: file not found");
+    }
+}
+
+// Holds back the sprite catalogue's files until told to.
+class HeldCatalogue : public engine::Resources {
+public:
+    explicit HeldCatalogue(testing_support::MemoryResources& files) : files_(files) {}
+    std::optional<std::string> readText(const std::string& path) override {
+        if (path.rfind("sprites/", 0) == 0) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            heldInTime_ = released_.wait_for(lock, std::chrono::seconds(10), [this] { return go_; }) && heldInTime_;
+        }
+        return files_.readText(path);
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        go_ = true;
+        released_.notify_all();
+    }
+    bool heldInTime() const { return heldInTime_; }
+
+private:
+    testing_support::MemoryResources& files_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool go_ = false, heldInTime_ = true;
+};
+
+// A compile that runs on while the catalogue is still being read keeps the
+// outcome a load on one thread has: the first unknown sprite fails it, and
+// what it loaded after that sprite is not kept.
+TEST(TemplateCaching, ASpriteNamedBeforeTheCatalogueIsReadDecidesWhereItStands) {
+    testing_support::TestPlatform tp;
+    tp.resources.files = kCatalogue;
+    tp.resources.files["late.json"] = R"({"name": "late"})";
+    tp.resources.files["t.json"] = R"({"name": "r", "image": {"sprite": "ghost"},
+        "behaviours": [{"type": "TplProbe", "fields": {"next": {"template": "late.json"},
+                                                       "peer": {"component": "TplSignal"}}},
+                       {"type": "TplSignal"}]})";
+    HeldCatalogue held(tp.resources);
+    TplSignal::made = [&held] { held.release(); };
+    platform::WorkerThreads workers(4);
+    engine::Templates templates(held, &workers);
+    std::string error;
+    EXPECT_EQ(templates.load("t.json", &error), nullptr);
+    TplSignal::made = nullptr;
+    EXPECT_TRUE(held.heldInTime());
+    EXPECT_EQ(error, "t.json: r: image: sprite: unknown sprite 'ghost'");
+    tp.resources.files.erase("late.json");
+    EXPECT_EQ(templates.load("late.json", &error), nullptr);
+    EXPECT_EQ(error, "late.json: file not found");
+}
+
+// Every shipped template, compiled by workers, is the one a load on one
+// thread makes: the same nodes, numbered alike, with the same includes.
+TEST(TemplateCaching, WorkersCompileTheShippedTemplatesAsOneThreadDoes) {
+    platform::FolderResources assets(RT_SOURCE_DIR "/assets");
+    platform::WorkerThreads workers(4);
+    engine::Templates alone(assets), together(assets, &workers);
+    std::string error;
+    const engine::Template* a = alone.load("scenes/main.json", &error);
+    ASSERT_NE(a, nullptr) << error;
+    const engine::Template* b = together.load("scenes/main.json", &error);
+    ASSERT_NE(b, nullptr) << error;
+    auto same = [](auto& self, const engine::NodeSpec& x, const engine::NodeSpec& y) -> void {
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.index, y.index);
+        EXPECT_EQ(x.count, y.count);
+        EXPECT_EQ(x.componentMask, y.componentMask);
+        EXPECT_EQ(x.behaviours.size(), y.behaviours.size());
+        EXPECT_EQ(x.include != nullptr, y.include != nullptr);
+        if (x.include && y.include) {
+            EXPECT_EQ(x.include->path(), y.include->path());
+            self(self, x.include->root(), y.include->root());
+        }
+        ASSERT_EQ(x.children.size(), y.children.size()) << x.name;
+        for (size_t i = 0; i < x.children.size(); ++i) self(self, *x.children[i], *y.children[i]);
+    };
+    same(same, a->root(), b->root());
+    for (const char* level : {"levels/desert_island/level1.json", "levels/undersea/level_c8.json", "ui/start_ui.json"}) {
+        const engine::Template* x = alone.load(level, &error);
+        const engine::Template* y = together.load(level, &error);
+        ASSERT_TRUE(x && y) << level;
+        same(same, x->root(), y->root());
     }
 }
 

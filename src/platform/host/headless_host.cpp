@@ -5,13 +5,16 @@
 namespace platform {
 
 namespace {
-engine::Platform withPhysics(engine::Platform p, engine::Physics& physics) {
+engine::Platform withOwn(engine::Platform p, engine::Physics& physics, engine::Templates* templates) {
     if (!p.physics) p.physics = &physics;
+    if (!p.templates) p.templates = templates;
     return p;
 }
 }  // namespace
 
-HeadlessHost::HeadlessHost(const engine::Platform& platform) : scene_(withPhysics(platform, physics_)) {
+HeadlessHost::HeadlessHost(const engine::Platform& platform)
+    : templates_(platform.templates ? nullptr : std::make_unique<engine::Templates>(*platform.resources, &workers_)),
+      scene_(withOwn(platform, physics_, templates_.get())) {
     scene_.setScreenSize(engine::Scene::kCanvas);
 }
 
