@@ -405,15 +405,19 @@ private:
 
 }  // namespace
 
+// The quick reader first; the library reads again what it gives up on.
 JsonDoc parseDocument(const std::string& text) {
-    {
+    auto fresh = [&text] {
         JsonDoc doc;
-        doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
+        doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);  // most texts fit one block
+        return doc;
+    };
+    JsonDoc doc = fresh();
+    {
         JsonDocBuilder builder(doc);
         if (QuickReader(text, builder).read()) return doc;
     }
-    JsonDoc doc;
-    doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
+    doc = fresh();
     JsonDocBuilder builder(doc);
     if (!parseJsonEvents<nlohmann::ordered_json>(text, builder, &doc.fault_)) doc.root_ = Json();
     return doc;
