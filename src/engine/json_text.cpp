@@ -236,8 +236,8 @@ private:
 namespace {
 
 // The common text quickly: JSON as the library reads it, with strings of
-// plain ASCII and one-character escapes, and nesting within the limit. It
-// gives up on anything else (a fault, a \u escape, other bytes), and the
+// well-formed UTF-8 and one-character escapes, and nesting within the
+// limit. It gives up on anything else (a fault, a \u escape), and the
 // library reads the whole text again: every value, fault and message is
 // the library's. Numbers are converted as the library converts them.
 class QuickReader {
@@ -319,7 +319,13 @@ private:
             if (at_ == end_) return false;
             auto c = static_cast<unsigned char>(*at_);
             if (c == '"') break;
-            if (c < 0x20 || c >= 0x80) return false;
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                size_t n = wellFormed();
+                if (n == 0) return false;
+                at_ += n;
+                continue;
+            }
             if (c != '\\') {
                 ++at_;
                 continue;
@@ -347,6 +353,27 @@ private:
         }
         ++at_;
         return isKey ? out_.key(text) : out_.string(text);
+    }
+
+    // The bytes of the UTF-8 character at at_ as the library accepts it (RFC
+    // 3629: no overlong forms, no surrogates, nothing past U+10FFFF); 0 when
+    // it is ill-formed.
+    size_t wellFormed() const {
+        auto byte = [this](size_t i) -> unsigned { return at_ + i < end_ ? static_cast<unsigned char>(at_[i]) : 0; };
+        unsigned lead = byte(0), low = 0x80, high = 0xBF;
+        size_t length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+        else if (lead == 0xE0) length = 3, low = 0xA0;
+        else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) length = 3;
+        else if (lead == 0xED) length = 3, high = 0x9F;
+        else if (lead == 0xF0) length = 4, low = 0x90;
+        else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+        else if (lead == 0xF4) length = 4, high = 0x8F;
+        else return 0;
+        if (byte(1) < low || byte(1) > high) return 0;
+        for (size_t i = 2; i < length; ++i)
+            if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+        return length;
     }
 
     bool word(std::string_view w) {
@@ -405,15 +432,19 @@ private:
 
 }  // namespace
 
+// The quick reader first; the library reads again what it gives up on.
 JsonDoc parseDocument(const std::string& text) {
-    {
+    auto fresh = [&text] {
         JsonDoc doc;
-        doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
+        doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);  // most texts fit one block
+        return doc;
+    };
+    JsonDoc doc = fresh();
+    {
         JsonDocBuilder builder(doc);
         if (QuickReader(text, builder).read()) return doc;
     }
-    JsonDoc doc;
-    doc.blockSize_ = std::max<size_t>(4096, text.size() * 2);
+    doc = fresh();
     JsonDocBuilder builder(doc);
     if (!parseJsonEvents<nlohmann::ordered_json>(text, builder, &doc.fault_)) doc.root_ = Json();
     return doc;

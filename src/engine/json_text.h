@@ -25,20 +25,21 @@ std::string describe(const std::string& what);  // the library's message without
 
 // Passes the library's parse on to `sax`, but stops at the first list or
 // object nested deeper than the limit, and keeps the library's message for
-// any other fault instead of throwing it. Json names the library's types.
-template <class Sax, class Json>
+// any other fault instead of throwing it. Library is the library's value
+// type, whose number and string types the events carry.
+template <class Sax, class Library>
 class BoundedReader {
 public:
     BoundedReader(Sax& sax, std::string& error) : sax_(sax), error_(error) {}
 
     bool null() { return sax_.null(); }
     bool boolean(bool v) { return sax_.boolean(v); }
-    bool number_integer(typename Json::number_integer_t v) { return sax_.number_integer(v); }
-    bool number_unsigned(typename Json::number_unsigned_t v) { return sax_.number_unsigned(v); }
-    bool number_float(typename Json::number_float_t v, const typename Json::string_t& s) { return sax_.number_float(v, s); }
-    bool string(typename Json::string_t& v) { return sax_.string(v); }
-    bool binary(typename Json::binary_t& v) { return sax_.binary(v); }
-    bool key(typename Json::string_t& v) { return sax_.key(v); }
+    bool number_integer(typename Library::number_integer_t v) { return sax_.number_integer(v); }
+    bool number_unsigned(typename Library::number_unsigned_t v) { return sax_.number_unsigned(v); }
+    bool number_float(typename Library::number_float_t v, const typename Library::string_t& s) { return sax_.number_float(v, s); }
+    bool string(typename Library::string_t& v) { return sax_.string(v); }
+    bool binary(typename Library::binary_t& v) { return sax_.binary(v); }
+    bool key(typename Library::string_t& v) { return sax_.key(v); }
     bool start_object(std::size_t n) { return deeper() && sax_.start_object(n); }
     bool end_object() { return shallower() && sax_.end_object(); }
     bool start_array(std::size_t n) { return deeper() && sax_.start_array(n); }
@@ -67,12 +68,12 @@ private:
 }  // namespace json_text_detail
 
 // Parses the whole text into events for `sax` (the library's SAX handler
-// interface, its types those of Json); false with a one-line reason.
-template <class Json, class Sax>
+// interface, its types those of Library); false with a one-line reason.
+template <class Library, class Sax>
 bool parseJsonEvents(const std::string& text, Sax& sax, std::string* error) {
     std::string why;
-    json_text_detail::BoundedReader<Sax, Json> reader(sax, why);
-    if (!Json::sax_parse(text, &reader) || !why.empty()) {
+    json_text_detail::BoundedReader<Sax, Library> reader(sax, why);
+    if (!Library::sax_parse(text, &reader) || !why.empty()) {
         if (error) *error = why.empty() ? "not valid JSON" : why;
         return false;
     }
@@ -80,11 +81,11 @@ bool parseJsonEvents(const std::string& text, Sax& sax, std::string* error) {
 }
 
 // Parses the whole text into `out`; false with a one-line reason.
-template <class Json>
-bool parseJsonText(const std::string& text, Json* out, std::string* error) {
-    Json value;
-    nlohmann::detail::json_sax_dom_parser<Json> dom(value, false);
-    if (!parseJsonEvents<Json>(text, dom, error)) return false;
+template <class Library>
+bool parseJsonText(const std::string& text, Library* out, std::string* error) {
+    Library value;
+    nlohmann::detail::json_sax_dom_parser<Library> dom(value, false);
+    if (!parseJsonEvents<Library>(text, dom, error)) return false;
     *out = std::move(value);
     return true;
 }

@@ -164,7 +164,7 @@ private:
 
 }  // namespace
 
-SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emoji) {
+SpriteFile readSpriteEntries(Resources& res, const std::string& path, EmojiSvgs emoji) {
     SpriteFile file;
     auto text = res.readText(path);
     if (!text) {
@@ -183,11 +183,26 @@ SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emo
         if (what.empty() && e.def.kind == SpriteDef::Kind::Emoji && emoji == EmojiSvgs::Required) {
             e.def.svg = notoSvgPath(e.def.glyph);
             if (e.def.svg.empty()) what = "emoji must be a glyph";
-            else if (!readSvgDocument(res, e.def.svg, file.documents, &what)) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
+            else e.asset = SpriteFile::Asset::Emoji;
         }
-        if (what.empty() && e.def.kind == SpriteDef::Kind::Svg) readSvgDocument(res, e.def.svg, file.documents, &what);
+        if (what.empty() && e.def.kind == SpriteDef::Kind::Svg) e.asset = SpriteFile::Asset::Svg;
         if (!what.empty()) e.fault = path + ": " + e.name + ": " + what;
     }
+    return file;
+}
+
+void readSpriteAsset(Resources& res, const std::string& path, SpriteFile::Entry& e,
+                     std::map<std::string, std::string>& documents) {
+    if (e.asset == SpriteFile::Asset::None || !e.fault.empty()) return;
+    std::string what;
+    if (readSvgDocument(res, e.def.svg, documents, &what)) return;
+    if (e.asset == SpriteFile::Asset::Emoji) what += " (scripts/extract-emoji writes the SVG of every emoji it can)";
+    e.fault = path + ": " + e.name + ": " + what;
+}
+
+SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emoji) {
+    SpriteFile file = readSpriteEntries(res, path, emoji);
+    for (SpriteFile::Entry& e : file.entries) readSpriteAsset(res, path, e, file.documents);
     return file;
 }
 

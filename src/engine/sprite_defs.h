@@ -44,17 +44,21 @@ enum class EmojiSvgs { Ignored, Required };
 bool readSpriteCatalogue(Resources& res, const std::string& index, SpriteCatalogueData* out, std::string* error,
                          EmojiSvgs emoji = EmojiSvgs::Ignored);
 
-// readSpriteCatalogue in steps, so that the catalogue's files can be read
-// at once: the index, then each file on its own (on any thread), then the
-// join, which finds the faults in the order one read of them in turn would.
+// readSpriteCatalogue in steps, so that the catalogue's files, and the SVG
+// assets they name, can be read at once: the index, then each file on its
+// own (on any thread), its entries first and then each entry's asset, then
+// the join, which finds the faults in the order one read of them in turn
+// would.
 struct SpriteIndex {
     std::vector<std::string> files;
     std::string fault;  // the index's own, found after the files listed before it
 };
 struct SpriteFile {
+    enum class Asset { None, Svg, Emoji };  // what an entry draws with, to be read
     struct Entry {
         std::string name;
         SpriteDef def;
+        Asset asset = Asset::None;
         std::string fault;  // "FILE: NAME: what is wrong", or empty
     };
     std::string fault;  // the whole file's: not there, or no JSON object
@@ -62,6 +66,12 @@ struct SpriteFile {
     std::map<std::string, std::string> documents;
 };
 SpriteIndex readSpriteIndex(Resources& res, const std::string& index);
+SpriteFile readSpriteEntries(Resources& res, const std::string& path, EmojiSvgs emoji);
+// Reads and checks the SVG asset the entry draws with, if it has one (and
+// no fault yet); keeps the asset's text in `documents`.
+void readSpriteAsset(Resources& res, const std::string& path, SpriteFile::Entry& e,
+                     std::map<std::string, std::string>& documents);
+// Both steps for one file.
 SpriteFile readSpriteFile(Resources& res, const std::string& path, EmojiSvgs emoji);
 // The files in the index's order; a name given twice is found here.
 bool joinSpriteFiles(const SpriteIndex& index, std::vector<SpriteFile>& files, SpriteCatalogueData* out,

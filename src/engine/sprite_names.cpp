@@ -9,7 +9,10 @@ namespace engine {
 bool SpriteNames::load(Resources& res, std::string* error) {
     SpriteIndex files = index(res);
     std::vector<SpriteFile> read;
-    for (const std::string& path : files.files) read.push_back(readFile(res, path));
+    for (const std::string& path : files.files) {
+        SpriteFile& file = read.emplace_back(readEntries(res, path));
+        for (SpriteFile::Entry& e : file.entries) readAsset(res, path, e);
+    }
     return join(files, read, error);
 }
 
@@ -18,8 +21,14 @@ SpriteIndex SpriteNames::index(Resources& res) {
     return readSpriteIndex(res, kSpriteCatalogue);
 }
 
-SpriteFile SpriteNames::readFile(Resources& res, const std::string& path) {
-    return readSpriteFile(res, path, EmojiSvgs::Ignored);
+SpriteFile SpriteNames::readEntries(Resources& res, const std::string& path) {
+    return readSpriteEntries(res, path, EmojiSvgs::Ignored);
+}
+
+// Only the names are kept: the asset is read to be checked.
+void SpriteNames::readAsset(Resources& res, const std::string& path, SpriteFile::Entry& e) {
+    std::map<std::string, std::string> documents;
+    readSpriteAsset(res, path, e, documents);
 }
 
 bool SpriteNames::join(const SpriteIndex& index, std::vector<SpriteFile>& files, std::string* error) {

@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/sprite_defs.h"
@@ -33,11 +33,13 @@ private:
 class SpriteNames {
 public:
     bool load(Resources& res, std::string* error);
-    // load() in steps, so that the catalogue's files can be read at once:
-    // the index (no files when there is no catalogue), each of its files on
-    // any thread, then the names of them all.
+    // load() in steps, so that the catalogue's files and their SVG assets
+    // can be read at once: the index (no files when there is no catalogue),
+    // each file's entries and then each entry's asset on any thread, then
+    // the names of them all.
     static SpriteIndex index(Resources& res);
-    static SpriteFile readFile(Resources& res, const std::string& path);
+    static SpriteFile readEntries(Resources& res, const std::string& path);
+    static void readAsset(Resources& res, const std::string& path, SpriteFile::Entry& e);
     bool join(const SpriteIndex& index, std::vector<SpriteFile>& files, std::string* error);
 
     bool has(const std::string& name) const { return names_.count(name) > 0; }

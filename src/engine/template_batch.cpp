@@ -106,6 +106,7 @@ void TemplateBatch::perform(const Job& job) {
         switch (job.step) {
             case Step::SpriteIndex: return readSpriteIndex();
             case Step::SpriteFile: return readSpriteFile(job.part);
+            case Step::SpriteAsset: return readSpriteAsset(job.part, job.entry);
             case Step::Parse: return parse(*job.file);
             case Step::Compile: return compile(*job.file);
         }
@@ -116,22 +117,49 @@ void TemplateBatch::perform(const Job& job) {
 
 void TemplateBatch::readSpriteIndex() {
     SpriteIndex index = SpriteNames::index(templates_.res_);
-    std::lock_guard<std::mutex> lock(mutex_);
-    spriteIndex_ = std::move(index);
-    spriteFiles_.resize(spriteIndex_.files.size());
-    spriteFilesLeft_ = spriteFiles_.size();
-    for (size_t i = 0; i < spriteFiles_.size(); ++i) reads_.push_back({Step::SpriteFile, nullptr, i});
-    if (spriteFilesLeft_ == 0) reads_.push_back({Step::SpriteFile, nullptr, 0});  // the join alone
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        spriteIndex_ = std::move(index);
+        spriteFiles_.resize(spriteIndex_.files.size());
+        spritePiecesLeft_ = spriteFiles_.size() + 1;  // and this index
+        // Next, in their order, before the parses still to come.
+        for (size_t i = spriteFiles_.size(); i-- > 0;) reads_.push_front({Step::SpriteFile, nullptr, i});
+        last = --spritePiecesLeft_ == 0;
+    }
+    if (last) joinSprites();
 }
 
-// The last file read joins them all.
 void TemplateBatch::readSpriteFile(size_t part) {
-    if (part < spriteFiles_.size()) {
-        SpriteFile file = SpriteNames::readFile(templates_.res_, spriteIndex_.files[part]);
+    SpriteFile file = SpriteNames::readEntries(templates_.res_, spriteIndex_.files[part]);
+    bool last = false;
+    {
         std::lock_guard<std::mutex> lock(mutex_);
         spriteFiles_[part] = std::move(file);
-        if (--spriteFilesLeft_ > 0) return;
+        // Each asset on its own: the heroine's pictures together would take longest of any job.
+        const auto& entries = spriteFiles_[part].entries;
+        for (size_t e = entries.size(); e-- > 0;)
+            if (entries[e].asset != SpriteFile::Asset::None) {
+                ++spritePiecesLeft_;
+                reads_.push_front({Step::SpriteAsset, nullptr, part, e});
+            }
+        last = --spritePiecesLeft_ == 0;
     }
+    if (last) joinSprites();
+}
+
+void TemplateBatch::readSpriteAsset(size_t part, size_t entry) {
+    SpriteNames::readAsset(templates_.res_, spriteIndex_.files[part], spriteFiles_[part].entries[entry]);
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        last = --spritePiecesLeft_ == 0;
+    }
+    if (last) joinSprites();
+}
+
+// Once the last piece is read: the names are known from then on.
+void TemplateBatch::joinSprites() {
     templates_.spritesLoaded_ = true;
     templates_.sprites_.join(spriteIndex_, spriteFiles_, &templates_.spriteError_);
     spritesKnown_.store(templates_.spriteError_.empty(), std::memory_order_release);

@@ -38,17 +38,20 @@ public:
 private:
     struct File;
     class Files;
-    enum class Step { SpriteIndex, SpriteFile, Parse, Compile };
+    enum class Step { SpriteIndex, SpriteFile, SpriteAsset, Parse, Compile };
     struct Job {
         Step step;
         File* file = nullptr;
-        size_t part = 0;  // of the sprite catalogue's files
+        size_t part = 0;   // of the sprite catalogue's files
+        size_t entry = 0;  // of that file's entries
     };
 
     void work();
     void perform(const Job& job);
     void readSpriteIndex();
     void readSpriteFile(size_t part);
+    void readSpriteAsset(size_t part, size_t entry);
+    void joinSprites();
     void parse(File& f);
     void compile(File& f);
     void finish(File& f);  // under the lock
@@ -66,7 +69,7 @@ private:
     size_t idle_ = 0;  // workers waiting for a job
     SpriteIndex spriteIndex_;
     std::vector<SpriteFile> spriteFiles_;
-    size_t spriteFilesLeft_ = 0;
+    size_t spritePiecesLeft_ = 0;  // files and assets still to read
     std::atomic<bool> spritesKnown_{false};
 };
 
