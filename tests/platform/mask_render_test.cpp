@@ -16,13 +16,7 @@
 #include "support/asset_text.h"
 #include "support/test_platform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RT_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RT_LEAK_CHECKED 1
-#endif
-#endif
+#include "support/leak_checked.h"
 
 namespace {
 

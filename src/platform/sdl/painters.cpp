@@ -40,11 +40,6 @@ void PicturePainters::request(const PictureKey& key, Priority priority) {
     wake_.notify_one();
 }
 
-bool PicturePainters::pending(const PictureKey& key) const {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return pending_.count(key) > 0;
-}
-
 std::vector<std::pair<PictureKey, PaintedPicture>> PicturePainters::take() {
     std::lock_guard<std::mutex> hold(mutex_);
     return std::exchange(finished_, {});

@@ -27,7 +27,6 @@ public:
 
     // Queues a picture once; asking again for one still queued may hurry it.
     void request(const PictureKey& key, Priority priority);
-    bool pending(const PictureKey& key) const;
     // Painted since the last call, in the order they were finished; the
     // caller owns the surfaces.
     std::vector<std::pair<PictureKey, PaintedPicture>> take();
