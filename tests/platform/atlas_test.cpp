@@ -60,6 +60,19 @@ TEST(ShelfPacker, AFullPageTakesNothingMoreUntilSpaceIsGivenBack) {
     EXPECT_EQ(*again, quarters[1]);
 }
 
+TEST(ShelfPacker, WithNoHeightLeftAShortRectangleGoesOnATallerShelfWithRoom) {
+    ShelfPacker packer(100, 112);
+    auto tall = packer.add(40, 100);  // a shelf of 104, leaving 8 rows
+    ASSERT_TRUE(tall);
+    auto small = packer.add(30, 30);
+    ASSERT_TRUE(small) << "refused while the tall shelf has room beside its picture";
+    EXPECT_EQ(*small, (PackedRect{40, 0, 30, 30}));
+    auto tiny = packer.add(20, 6);
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->y, 104) << "what fits a shelf of its own still gets one";
+    EXPECT_FALSE(packer.add(31, 30)) << "no shelf has the width";
+}
+
 SDL_Surface* filled(int w, int h, Uint32 argb) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, argb);

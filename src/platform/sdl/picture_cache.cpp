@@ -75,6 +75,12 @@ bool PictureCache::makesTexture(const Upload& up) const {
 void PictureCache::upload(std::optional<std::chrono::duration<double, std::milli>> budget) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
+    if (!budget) {
+        // All at once: the tallest first fill the atlas's shelves best.
+        auto height = [](const Upload& u) { return u.painted.surface ? u.painted.surface->h : 0; };
+        auto waiting = std::find_if(ready_.begin(), ready_.end(), [](const Upload& u) { return u.rows < 0; });
+        std::stable_sort(waiting, ready_.end(), [&](const Upload& a, const Upload& b) { return height(a) > height(b); });
+    }
     Clock::duration longest{};  // no step starts that would end past the budget if it took as long
     for (Clock::time_point now = start; !ready_.empty() && (!budget || now - start + longest < *budget);) {
         // Making a texture costs about a millisecond a megabyte: a frame with a budget makes one at

@@ -26,19 +26,25 @@ bool ShelfPacker::take(Shelf& s, int w, int* x) {
 int ShelfPacker::shelfFor(int w, int h, bool* fits) const {
     *fits = false;
     if (w <= 0 || h <= 0 || w > width_ || h > height_) return -1;
-    int best = -1;
-    for (size_t i = 0; i < shelves_.size(); ++i) {
-        const Shelf& s = shelves_[i];
-        bool room = s.h >= h && s.h - h <= std::max(8, h / 2) && std::any_of(s.free.begin(), s.free.end(), [&](const Span& f) { return f.w >= w; });
-        if (room && (best < 0 || s.h < shelves_[static_cast<size_t>(best)].h)) best = static_cast<int>(i);
-    }
-    if (best >= 0) {
-        *fits = true;
+    // The lowest shelf with room for w x h that wastes at most `waste` rows.
+    auto lowest = [&](int waste) {
+        int best = -1;
+        for (size_t i = 0; i < shelves_.size(); ++i) {
+            const Shelf& s = shelves_[i];
+            bool room = s.h >= h && s.h - h <= waste && std::any_of(s.free.begin(), s.free.end(), [&](const Span& f) { return f.w >= w; });
+            if (room && (best < 0 || s.h < shelves_[static_cast<size_t>(best)].h)) best = static_cast<int>(i);
+        }
         return best;
+    };
+    int shelf = lowest(std::max(8, h / 2));
+    if (shelf < 0) {
+        int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h;
+        // No room for a new shelf: any taller one wastes less than another page.
+        if (std::min(shelfHeight(h), height_ - top) < h) shelf = lowest(height_);
+        else *fits = true;
     }
-    int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().h;
-    *fits = std::min(shelfHeight(h), height_ - top) >= h;
-    return -1;
+    if (shelf >= 0) *fits = true;
+    return shelf;
 }
 
 bool ShelfPacker::fits(int w, int h) const {

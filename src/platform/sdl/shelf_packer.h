@@ -1,8 +1,9 @@
 #pragma once
 // Places rectangles in a page, row by row ("shelves"): a rectangle goes to
 // the lowest-waste shelf of about its height with room for it, else onto a
-// new shelf. Freed space is used again by later rectangles that fit it, and
-// an empty shelf at the bottom gives its height back.
+// new shelf, else (no height left) onto any taller shelf with room. Freed
+// space is used again by later rectangles that fit it, and an empty shelf
+// at the bottom gives its height back.
 #include <optional>
 #include <vector>
 
