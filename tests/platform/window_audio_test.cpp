@@ -1,6 +1,7 @@
 // The synthesised clips, their cache in the data folder, and the desktop's
 // sound out, silent or not: channels, volumes, clips made while the game
-// runs, and the game's sound switch reaching both players.
+// runs, the voices mixed into the device's buffer, and the game's sound
+// switch reaching both players.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/host/host_services.h"
 #include "platform/sdl/audio_out.h"
+#include "platform/sdl/voice_mixer.h"
 #include "services/audio_manager.h"
 #include "temp_dir.h"
 
@@ -138,6 +140,52 @@ TEST(SilentAudio, HandsOutChannelsAndKeepsTheirVolumes) {
     EXPECT_EQ(audio.volume(music), std::nullopt);
     audio.setVolume(music, 1);  // a stopped channel is left alone
     EXPECT_FALSE(audio.playing(music));
+}
+
+std::vector<uint8_t> soundOf(const std::vector<int16_t>& samples) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
+    return {bytes, bytes + samples.size() * sizeof(int16_t)};
+}
+
+// What `voices` mix into a silent buffer of `n` samples.
+std::vector<int16_t> mixed(sdl::VoiceMixer& voices, size_t n) {
+    std::vector<int16_t> out(n, 0);
+    voices.mixInto(reinterpret_cast<uint8_t*>(out.data()), static_cast<int>(n * 2));
+    return out;
+}
+
+TEST(VoiceMixer, PlaysEachVoiceAtItsVolumeLoopsAndFreesWhatEnds) {
+    sdl::VoiceMixer voices(AUDIO_S16SYS);
+    const auto once = soundOf({1000, -1000, 2000, -2000});
+    const auto loop = soundOf({10, 20, 30});
+    int a = voices.start(once, false, sdl::VoiceMixer::kMaxVolume / 2);
+    int b = voices.start(loop, true, sdl::VoiceMixer::kMaxVolume);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(mixed(voices, 7), (std::vector<int16_t>{510, -480, 1030, -990, 20, 30, 10}))
+        << "the one-shot at half volume and the loop wrapping round";
+    EXPECT_FALSE(voices.playing(a)) << "a one-shot that ended is free";
+    EXPECT_TRUE(voices.playing(b));
+    EXPECT_EQ(mixed(voices, 2), (std::vector<int16_t>{20, 30})) << "the loop goes on where it was";
+    voices.setVolume(b, 0);
+    EXPECT_EQ(mixed(voices, 2), (std::vector<int16_t>{0, 0}));
+    voices.stop(b);
+    EXPECT_FALSE(voices.playing(b));
+    EXPECT_EQ(voices.start(loop, false, 999), a) << "the first free voice is used again";
+}
+
+TEST(VoiceMixer, ClipsWhatAddsUpPastTheLoudestSampleAndRunsOutOfVoices) {
+    sdl::VoiceMixer voices(AUDIO_S16SYS);
+    const auto loud = soundOf({30000, -30000});
+    const auto nothing = soundOf({});
+    for (int i = 0; i < sdl::VoiceMixer::kVoices; ++i) ASSERT_EQ(voices.start(loud, false, sdl::VoiceMixer::kMaxVolume), i);
+    EXPECT_EQ(voices.start(loud, false, sdl::VoiceMixer::kMaxVolume), -1) << "every voice is busy";
+    EXPECT_EQ(mixed(voices, 3), (std::vector<int16_t>{32767, -32768, 0}));
+    int empty = voices.start(nothing, true, sdl::VoiceMixer::kMaxVolume);
+    ASSERT_GE(empty, 0);
+    EXPECT_EQ(mixed(voices, 2), (std::vector<int16_t>{0, 0})) << "an empty loop mixes nothing and ends";
+    EXPECT_FALSE(voices.playing(empty));
 }
 
 // SDL's dummy driver: a device that plays into nothing, so the mixer runs.

@@ -14,7 +14,26 @@ namespace platform::sdl {
 
 namespace {
 
-int mixerVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+constexpr int kRate = 44100, kChannels = 2, kBufferFrames = 1024;
+
+int voiceVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * VoiceMixer::kMaxVolume)); }
+
+// The clip's samples as the device plays them; empty where SDL cannot convert them.
+std::vector<uint8_t> inDeviceFormat(const audio::Pcm& pcm, const SDL_AudioSpec& device) {
+    const auto* samples = reinterpret_cast<const uint8_t*>(pcm.samples.data());
+    std::vector<uint8_t> bytes(samples, samples + pcm.samples.size() * sizeof(int16_t));
+    SDL_AudioCVT cvt;
+    int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.sampleRate, device.format,
+                                   device.channels, device.freq);
+    if (needed < 0 || bytes.empty()) return {};
+    if (needed == 0) return bytes;
+    cvt.len = static_cast<int>(bytes.size());
+    bytes.resize(bytes.size() * static_cast<size_t>(cvt.len_mult));
+    cvt.buf = bytes.data();
+    if (SDL_ConvertAudio(&cvt) != 0) return {};
+    bytes.resize(static_cast<size_t>(cvt.len_cvt));
+    return bytes;
+}
 
 // SDL's last resort, ALSA, prints a screenful of probe errors on a machine
 // without sound; where there is neither a sound card nor a sound server we
@@ -35,11 +54,7 @@ bool soundMayExist() {
 MixerAudio::~MixerAudio() {
     for (auto& m : making_) m->thread.join();
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& m : making_)
-        if (Mix_Chunk* c = m->chunk.load()) chunks_.emplace(m->clip, c);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);  // its callback has run for the last time
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -53,37 +68,50 @@ bool MixerAudio::open(std::string* why) {
         *why = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        *why = Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = kBufferFrames;
+    want.callback = &MixerAudio::fill;
+    want.userdata = this;
+    // No changes allowed: SDL converts to what the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    if (!device_) {
+        *why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     open_ = true;
-    Mix_AllocateChannels(16);
-    // The mixer converts each clip to the device's format as it loads, on the clip's thread too.
+    voices_.emplace(spec_.format);
+    SDL_PauseAudioDevice(device_, 0);
     for (const std::string& name : audio::clipNames()) {
         auto& m = *making_.emplace_back(std::make_unique<Making>());
         m.clip = name;
-        m.thread = std::thread([&m, folder = cacheFolder_] {
-            std::vector<uint8_t> wav = audio::wavBytes(audio::cachedClip(folder, m.clip));
-            m.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        m.thread = std::thread([&m, folder = cacheFolder_, spec = spec_] {
+            m.sound = inDeviceFormat(audio::cachedClip(folder, m.clip), spec);
             m.done = true;
         });
     }
     return true;
 }
 
+void MixerAudio::fill(void* self, Uint8* stream, int bytes) {
+    auto& audio = *static_cast<MixerAudio*>(self);
+    SDL_memset(stream, audio.spec_.silence, static_cast<size_t>(bytes));
+    audio.voices_->mixInto(stream, bytes);
+}
+
 void MixerAudio::update() {
     bool arrived = false;
     for (auto& m : making_) {
-        if (!m->done || chunks_.count(m->clip)) continue;
-        if (Mix_Chunk* c = m->chunk.exchange(nullptr)) chunks_.emplace(m->clip, c);
-        else chunks_.emplace(m->clip, nullptr);  // could not load: stays silent
+        if (!m->done || sounds_.count(m->clip)) continue;
+        sounds_.emplace(m->clip, std::move(m->sound));  // empty when it could not be made: stays silent
         arrived = true;
     }
     if (!arrived) return;
     for (auto& [id, c] : channels_)
-        if (c.waiting && clipReady(c.clip)) startMixer(id, c);
+        if (c.waiting && clipReady(c.clip)) startVoice(id, c);
 }
 
 void MixerAudio::waitForClips() {
@@ -93,16 +121,20 @@ void MixerAudio::waitForClips() {
 }
 
 bool MixerAudio::clipReady(const std::string& clip) const {
-    auto it = chunks_.find(clip);
-    return it != chunks_.end() && it->second;
+    auto it = sounds_.find(clip);
+    return it != sounds_.end() && !it->second.empty();
 }
 
-void MixerAudio::startMixer(int id, Channel& c) {
+void MixerAudio::startVoice(int id, Channel& c) {
     c.waiting = false;
-    c.mixer = Mix_PlayChannel(-1, chunks_.at(c.clip), c.loop ? -1 : 0);
-    if (c.mixer < 0) return;
-    Mix_Volume(c.mixer, mixerVolume(c.volume));
-    mixerOwner_[c.mixer] = id;
+    Locked lock(device_);
+    c.voice = voices_->start(sounds_.at(c.clip), c.loop, voiceVolume(c.volume));
+    if (c.voice >= 0) voiceOwner_[c.voice] = id;
+}
+
+bool MixerAudio::voicePlaying(int voice) const {
+    Locked lock(device_);
+    return voices_ && voices_->playing(voice);
 }
 
 void MixerAudio::forgetFinished() {
@@ -110,7 +142,7 @@ void MixerAudio::forgetFinished() {
     std::erase_if(channels_, [&](const auto& entry) {
         const Channel& c = entry.second;
         if (c.loop) return false;
-        if (c.mixer >= 0) return mixerOwner_[c.mixer] != entry.first || !Mix_Playing(c.mixer);
+        if (c.voice >= 0) return voiceOwner_[c.voice] != entry.first || !voicePlaying(c.voice);
         return now >= c.ends;
     });
 }
@@ -123,8 +155,8 @@ int MixerAudio::play(const std::string& clip, bool loop, float volume) {
     Channel c{clip, loop, volume, -1, false, Clock::now() + std::chrono::milliseconds(static_cast<long>(length * 1000))};
     int id = next_++;
     if (open_ && clipReady(clip)) {
-        startMixer(id, c);
-        if (c.mixer < 0) return -1;
+        startVoice(id, c);
+        if (c.voice < 0) return -1;
     } else if (open_ && loop) {
         c.waiting = true;
     }
@@ -135,8 +167,11 @@ int MixerAudio::play(const std::string& clip, bool loop, float volume) {
 void MixerAudio::stop(int channel) {
     auto it = channels_.find(channel);
     if (it == channels_.end()) return;
-    int mixer = it->second.mixer;
-    if (mixer >= 0 && mixerOwner_[mixer] == channel) Mix_HaltChannel(mixer);
+    int voice = it->second.voice;
+    if (voice >= 0 && voiceOwner_[voice] == channel) {
+        Locked lock(device_);
+        voices_->stop(voice);
+    }
     channels_.erase(it);
 }
 
@@ -144,8 +179,11 @@ void MixerAudio::setVolume(int channel, float volume) {
     auto it = channels_.find(channel);
     if (it == channels_.end()) return;
     it->second.volume = volume;
-    int mixer = it->second.mixer;
-    if (mixer >= 0 && mixerOwner_[mixer] == channel) Mix_Volume(mixer, mixerVolume(volume));
+    int voice = it->second.voice;
+    if (voice >= 0 && voiceOwner_[voice] == channel) {
+        Locked lock(device_);
+        voices_->setVolume(voice, voiceVolume(volume));
+    }
 }
 
 std::optional<float> MixerAudio::volume(int channel) const {
@@ -158,9 +196,9 @@ bool MixerAudio::playing(int channel) const { return channels_.count(channel) > 
 
 bool MixerAudio::heard(int channel) const {
     auto it = channels_.find(channel);
-    if (it == channels_.end() || it->second.mixer < 0) return false;
-    auto owner = mixerOwner_.find(it->second.mixer);
-    return owner != mixerOwner_.end() && owner->second == channel && Mix_Playing(it->second.mixer);
+    if (it == channels_.end() || it->second.voice < 0) return false;
+    auto owner = voiceOwner_.find(it->second.voice);
+    return owner != voiceOwner_.end() && owner->second == channel && voicePlaying(it->second.voice);
 }
 
 }  // namespace platform::sdl

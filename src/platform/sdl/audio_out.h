@@ -1,5 +1,7 @@
 #pragma once
-// Sound through SDL_mixer, with the game's synthesised clips. Without an
+// Sound through SDL's audio device, with the game's synthesised clips mixed
+// here: a channel mixer is all the game needs, and a mixing library's
+// decoders would be dozens of libraries to load at every start. Without an
 // audio device the game runs silent: channels are still handed out and
 // their volumes kept, only nothing is heard.
 //
@@ -7,7 +9,7 @@
 // their own once the device is open, so nothing waits for them: a loop asked
 // for before its clip is ready starts when it is; a one-shot asked for
 // before then is not heard.
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "engine/platform.h"
+#include "platform/sdl/voice_mixer.h"
 
 namespace platform::sdl {
 
@@ -48,7 +51,7 @@ public:
     // What a channel is doing, for the host and its tests.
     std::optional<float> volume(int channel) const;
     bool playing(int channel) const;
-    bool heard(int channel) const;  // the mixer is playing it now
+    bool heard(int channel) const;  // a voice is playing it now
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -56,26 +59,46 @@ private:
         std::string clip;
         bool loop = false;
         float volume = 1;
-        int mixer = -1;          // SDL_mixer's channel while audible
+        int voice = -1;          // the voice playing it while audible
         bool waiting = false;    // a loop whose clip is still being made
         Clock::time_point ends;  // a one-shot's end, when not heard
     };
-    // One clip being made on its own thread.
+    // One clip being made, in the device's format, on its own thread.
     struct Making {
         std::string clip;
         std::thread thread;
-        std::atomic<Mix_Chunk*> chunk{nullptr};
+        std::vector<uint8_t> sound;  // empty: could not be made
         std::atomic<bool> done{false};
     };
-    void startMixer(int id, Channel& c);
+    // Holds the device's lock: its callback mixes the voices.
+    class Locked {
+    public:
+        explicit Locked(SDL_AudioDeviceID device) : device_(device) {
+            if (device_) SDL_LockAudioDevice(device_);
+        }
+        ~Locked() {
+            if (device_) SDL_UnlockAudioDevice(device_);
+        }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        SDL_AudioDeviceID device_;
+    };
+    static void fill(void* self, Uint8* stream, int bytes);
+    void startVoice(int id, Channel& c);
+    bool voicePlaying(int voice) const;
     void forgetFinished();
 
     std::string cacheFolder_;
     bool open_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    std::optional<VoiceMixer> voices_;
     std::vector<std::unique_ptr<Making>> making_;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, std::vector<uint8_t>> sounds_;  // made clips; empty: silent
     std::map<int, Channel> channels_;
-    std::map<int, int> mixerOwner_;  // SDL_mixer channel -> our channel id
+    std::map<int, int> voiceOwner_;  // voice -> our channel id
     int next_ = 0;
 };
 
