@@ -26,7 +26,7 @@ const std::vector<std::string>& clipNames();
 float clipSeconds(const std::string& clip);
 // The clip's samples; empty for a name that is not one of clipNames().
 Pcm synthesise(const std::string& clip);
-// A RIFF/WAVE file of the samples, for loaders that read files from memory.
+// A RIFF/WAVE file of the samples, as the data folder keeps them.
 std::vector<uint8_t> wavBytes(const Pcm& pcm);
 
 }  // namespace platform::audio
