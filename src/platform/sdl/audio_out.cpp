@@ -18,6 +18,22 @@ constexpr int kRate = 44100, kChannels = 2, kBufferFrames = 1024;
 
 int voiceVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * VoiceMixer::kMaxVolume)); }
 
+// Holds the device's lock: its callback mixes the voices.
+class Locked {
+public:
+    explicit Locked(SDL_AudioDeviceID device) : device_(device) {
+        if (device_) SDL_LockAudioDevice(device_);
+    }
+    ~Locked() {
+        if (device_) SDL_UnlockAudioDevice(device_);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
 // The clip's samples as the device plays them; empty where SDL cannot convert them.
 std::vector<uint8_t> inDeviceFormat(const audio::Pcm& pcm, const SDL_AudioSpec& device) {
     const auto* samples = reinterpret_cast<const uint8_t*>(pcm.samples.data());
@@ -76,20 +92,20 @@ bool MixerAudio::open(std::string* why) {
     want.callback = &MixerAudio::fill;
     want.userdata = this;
     // No changes allowed: SDL converts to what the hardware takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &output_, 0);
     if (!device_) {
         *why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     open_ = true;
-    voices_.emplace(spec_.format);
+    voices_.emplace(output_.format);
     SDL_PauseAudioDevice(device_, 0);
     for (const std::string& name : audio::clipNames()) {
         auto& m = *making_.emplace_back(std::make_unique<Making>());
         m.clip = name;
-        m.thread = std::thread([&m, folder = cacheFolder_, spec = spec_] {
-            m.sound = inDeviceFormat(audio::cachedClip(folder, m.clip), spec);
+        m.thread = std::thread([&m, folder = cacheFolder_, output = output_] {
+            m.sound = inDeviceFormat(audio::cachedClip(folder, m.clip), output);
             m.done = true;
         });
     }
@@ -98,7 +114,7 @@ bool MixerAudio::open(std::string* why) {
 
 void MixerAudio::fill(void* self, Uint8* stream, int bytes) {
     auto& audio = *static_cast<MixerAudio*>(self);
-    SDL_memset(stream, audio.spec_.silence, static_cast<size_t>(bytes));
+    SDL_memset(stream, audio.output_.silence, static_cast<size_t>(bytes));
     audio.voices_->mixInto(stream, bytes);
 }
 

@@ -70,21 +70,6 @@ private:
         std::vector<uint8_t> sound;  // empty: could not be made
         std::atomic<bool> done{false};
     };
-    // Holds the device's lock: its callback mixes the voices.
-    class Locked {
-    public:
-        explicit Locked(SDL_AudioDeviceID device) : device_(device) {
-            if (device_) SDL_LockAudioDevice(device_);
-        }
-        ~Locked() {
-            if (device_) SDL_UnlockAudioDevice(device_);
-        }
-        Locked(const Locked&) = delete;
-        Locked& operator=(const Locked&) = delete;
-
-    private:
-        SDL_AudioDeviceID device_;
-    };
     static void fill(void* self, Uint8* stream, int bytes);
     void startVoice(int id, Channel& c);
     bool voicePlaying(int voice) const;
@@ -93,7 +78,7 @@ private:
     std::string cacheFolder_;
     bool open_ = false;
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec output_{};  // what the device plays: rate, format, channels
     std::optional<VoiceMixer> voices_;
     std::vector<std::unique_ptr<Making>> making_;
     std::map<std::string, std::vector<uint8_t>> sounds_;  // made clips; empty: silent
