@@ -35,6 +35,26 @@ TEST(SpriteCatalogue, ReadsEveryKindFromItsIncludedFiles) {
     EXPECT_EQ(cat.find("nothing"), nullptr);
 }
 
+TEST(SpriteCatalogue, ShapesDrawnTheSameShareTheirPictures) {
+    testing_support::MemoryResources res;
+    res.files["sprites.json"] = R"({"include": ["a.json", "b.json"]})";
+    res.files["a.json"] = R"({"sky": {"shape": "gradient", "top": "#87CEEB", "bottom": "#E0F6FF"},
+                             "dusk": {"shape": "gradient", "top": "#87CEEB", "bottom": "#E0F6FE"},
+                             "board": {"shape": "roundrect", "color": "#FFF7E8", "radius": 48}})";
+    res.files["b.json"] = R"({"island_sky": {"shape": "gradient", "top": "#87CEEB", "bottom": "#E0F6FF"},
+                             "panel": {"shape": "roundrect", "color": "#FFF7E8", "radius": 48},
+                             "tile": {"shape": "roundrect", "color": "#FFF7E8", "radius": 40}})";
+    SpriteCatalogue cat;
+    std::string error;
+    ASSERT_TRUE(cat.load(res, &error)) << error;
+    EXPECT_EQ(cat.pictureName("sky"), "island_sky");
+    EXPECT_EQ(cat.pictureName("island_sky"), "island_sky");
+    EXPECT_EQ(cat.pictureName("panel"), "board");
+    EXPECT_EQ(cat.pictureName("dusk"), "dusk") << "one colour differs";
+    EXPECT_EQ(cat.pictureName("tile"), "tile") << "so do its corners";
+    EXPECT_EQ(cat.pictureName("nothing"), "nothing");
+}
+
 struct BadCatalogue {
     std::string file;  // the contents of a.json
     std::string error;

@@ -2,7 +2,9 @@
 // clipping and text, checked by their pixels.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "engine/scene.h"
 #include "platform/sdl/mesh.h"
@@ -154,6 +156,48 @@ TEST_F(RenderTest, AWindowHoldsANewScreenBackWhileItsPicturesGoUpAFewAFrameThenS
             differing += static_cast<const Uint32*>(shown->pixels)[y * shown->pitch / 4 + x] !=
                          static_cast<const Uint32*>(painted->pixels)[y * painted->pitch / 4 + x];
     EXPECT_EQ(differing, 0) << "the frame shown is the screen as painted whole";
+}
+
+// A window paints the size a tween comes to rest at, and none it passes
+// through: those show a stand-in, and so they do when a surprise has the
+// renderer prepare the screen. What is still hidden is painted meanwhile.
+TEST_F(RenderTest, AWindowPaintsWhereATweenRestsButNoSizeItPassesThrough) {
+    std::string error;
+    auto window = Offscreen::create(art, &error, Renderer::Pictures::Smoothly);
+    ASSERT_TRUE(window) << error;
+    engine::Node& root = scene.createNode("screen");
+    root.setSize({1080, 1920});
+    auto child = [&](const char* sprite, Vec2 size) -> engine::Node& {
+        engine::Node& n = root.createChild(sprite);
+        n.setSize(size);
+        n.addImage().sprite = sprite;
+        return n;
+    };
+    child("card", {300, 300});  // shown all along
+    engine::Node& popping = child("wedge", {300, 300});
+    child("sun", {200, 200}).setActive(false);  // a dialog still to open
+    const Letterbox box = letterboxFor({1080, 1920});
+    const Renderer& renderer = window->renderer();
+    scene.frame(1.0f / 60);
+    ASSERT_TRUE(window->paint(scene.drawList())) << "a window's first frame waits for its pictures";
+    ASSERT_EQ(renderer.cachedPictures(), 2u);
+    // Easing: each scale shows for a few frames, and every frame brings a surprise.
+    for (int step = 1; step <= 10; ++step)
+        for (int frame = 0; frame < Renderer::kSettledFrames / 2; ++frame) {
+            const float scale = 1 + 0.03f * static_cast<float>(step);
+            popping.setLocalScale({scale, scale, 1});
+            scene.frame(1.0f / 60);
+            EXPECT_TRUE(window->paint(scene.drawList())) << "a stand-in shows at scale " << scale;
+            window->renderer().prepare(root, box);
+        }
+    // At rest: painted once it has stayed, beside the hidden dialog's picture.
+    for (int frame = 0; frame < 500 && renderer.cachedPictures() < 4; ++frame) {
+        window->paint(scene.drawList());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window->paint(scene.drawList());
+    EXPECT_EQ(renderer.cachedPictures(), 4u) << "the card, the wedge at its first and last scale, the dialog's sun";
 }
 
 TEST_F(RenderTest, ImageColourAndAlphaMultiply) {

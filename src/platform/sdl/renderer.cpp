@@ -58,7 +58,8 @@ Vec2 axesOf(const DrawItem& item, const Letterbox& box) {
 int pixelsOf(float v) { return std::clamp(static_cast<int>(std::lround(v)), 1, kLargestPicture); }
 
 // The picture a sprite is drawn from at the size it is shown.
-PictureKey spriteKey(const DrawItem& item, const SpriteDef& def, const Letterbox& box, float pixelScale) {
+PictureKey spriteKey(const DrawItem& item, const SpriteCatalogue& sprites, const SpriteDef& def, const Letterbox& box,
+                     float pixelScale) {
     PictureKey key;
     Vec2 axes = axesOf(item, box);
     key.w = pixelsOf(item.size.x * axes.x);
@@ -68,7 +69,7 @@ PictureKey spriteKey(const DrawItem& item, const SpriteDef& def, const Letterbox
         key.source = def.svg;
     } else {
         key.kind = PictureKey::Kind::Shape;
-        key.source = item.sprite;
+        key.source = sprites.pictureName(item.sprite);
         key.detail = detailOf(pixelScale);
     }
     return key;
@@ -212,7 +213,7 @@ std::vector<PictureKey> Renderer::keysOf(const DrawItem& item, const Letterbox& 
     }
     const SpriteDef* def = item.sprite.empty() ? nullptr : sprites.find(item.sprite);
     if (!def || (plainRectangle(*def) && item.fill >= 1)) return {};
-    return {spriteKey(item, *def, box, pixelScale)};
+    return {spriteKey(item, sprites, *def, box, pixelScale)};
 }
 
 const PictureCache::Picture* Renderer::picture(const PictureKey& key) {
@@ -228,18 +229,17 @@ bool Renderer::gather(const engine::DrawList& list, const Letterbox& box) {
         bool missing = false;
         for (const DrawItem& item : list.items)
             for (PictureKey& key : keysOf(item, box, art_.sprites)) {
-                if (pictures_.exact(key)) {
-                    wanted_.insert(std::move(key));
-                    continue;
-                }
+                int& shown = wanted_[key];  // frames in a row this size was asked for
+                auto before = wantedBefore_.find(key);
+                shown = before == wantedBefore_.end() ? 1 : before->second + 1;
+                if (pictures_.exact(key)) continue;
                 if (smooth && pictures_.nearest(key)) {
-                    // A size kept for two frames is worth painting.
-                    if (wantedBefore_.count(key)) pictures_.request(key, Priority::Later);
+                    // A size that stays is worth painting; one a tween passes through is not.
+                    if (shown >= kSettledFrames) pictures_.request(key, Priority::Later);
                 } else {
                     pictures_.request(key, Priority::Now);
                     missing = surprised_ = true;
                 }
-                wanted_.insert(std::move(key));
             }
         if (!missing) break;
         if (smooth && held_ < kHoldFrames) {
@@ -315,7 +315,7 @@ void Renderer::sprite(const DrawItem& item, const Letterbox& box, float pixelSca
         fill(item, box, times(def->color, itemTint(item, item.color)));
         return;
     }
-    const PictureCache::Picture* pic = picture(spriteKey(item, *def, box, pixelScale));
+    const PictureCache::Picture* pic = picture(spriteKey(item, art_.sprites, *def, box, pixelScale));
     if (!pic || !pic->slot.texture) return;
     Vec2 min = item.rectMin, size = item.size;
     const bool ownBox = !def->svg.empty();
@@ -673,7 +673,9 @@ void Renderer::prepare(const engine::Node& root, const Letterbox& box) {
         for (int i = 0; i < n.childCount(); ++i) self(self, *n.child(i), world * n.child(i)->localMatrix());
     };
     visit(visit, root, root.worldMatrix());
-    for (const PictureKey& k : keys) pictures_.request(k, Priority::Later);
+    // What this frame drew has what it needs, or a stand-in until its size settles.
+    for (const PictureKey& k : keys)
+        if (!wanted_.count(k)) pictures_.request(k, Priority::Later);
     pictures_.keep(std::move(keys));
     surprised_ = false;
 }

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     };
     // Frames a window holds back for a new screen's pictures before it waits for them.
     static constexpr int kHoldFrames = 30;
+    // Frames a size is shown in a row, a stand-in drawn for it, before it is painted.
+    static constexpr int kSettledFrames = 8;
     // What a window's frame spends uploading pictures.
     static constexpr std::chrono::duration<double, std::milli> kUploadBudget{1.5};
 
@@ -133,7 +136,7 @@ private:
     bool redrawAll_ = false;
     int held_ = 0;              // frames held back in a row
     bool surprised_ = false;
-    std::set<PictureKey> wanted_, wantedBefore_;  // keys the last two frames asked for
+    std::map<PictureKey, int> wanted_, wantedBefore_;  // keys this frame and the last asked for, with frames in a row
     long drawnArea_ = 0;
 
     SDL_Rect clip_{};

@@ -21,6 +21,10 @@ public:
     // naming the file and the sprite when something cannot be used.
     bool load(engine::Resources& res, std::string* error, const std::string& index = engine::kSpriteCatalogue);
     const SpriteDef* find(const std::string& name) const;
+    // The name a shape's pictures go by: one for every shape drawn the same
+    // (the worlds' skies are one gradient), so that they share their pictures.
+    // Any other sprite keeps its own.
+    const std::string& pictureName(const std::string& name) const;
     size_t size() const { return sprites_.size(); }
     const std::map<std::string, SpriteDef>& all() const { return sprites_; }
     // The text of an SVG asset that a sprite names; nullptr for any other path.
@@ -28,6 +32,7 @@ public:
 
 private:
     std::map<std::string, SpriteDef> sprites_;
+    std::map<std::string, std::string> sharedNames_;  // shapes drawn like one with a name before theirs
     std::map<std::string, std::string> documents_;
 };
 
