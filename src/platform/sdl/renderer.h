@@ -56,9 +56,10 @@ public:
     // frame was held back and the last one is still what shows.
     bool paint(const engine::DrawList& list, const Letterbox& box, const std::vector<PulseRings::Ring>& rings = {},
                engine::Color background = kLetterboxColor);
-    // Asks for the pictures of everything below root, shown or not, at the
-    // size it has now, so that screens and dialogs still to open find them
-    // painted; they are kept while nothing draws them.
+    // Asks for the pictures of everything below root at the size it has now,
+    // so that screens and dialogs still to open find them painted; they are
+    // kept while nothing draws them. What the last frame drew is left to it:
+    // a size a tween passes through is not worth painting.
     void prepare(const engine::Node& root, const Letterbox& box);
     // The pictures a window of that letterbox paints the list with. Asked for
     // before the window can draw, its first frame finds them painted.
