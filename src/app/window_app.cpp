@@ -23,6 +23,7 @@
 #include "platform/sdl/art.h"
 #include "platform/sdl/audio_out.h"
 #include "platform/sdl/driver_warmup.h"
+#include "platform/sdl/game_window.h"
 #include "platform/sdl/haptics.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/offscreen.h"
@@ -144,20 +145,8 @@ bool drawsInSoftware(SDL_Renderer* renderer) {
 // pages in afresh on the main thread each time (a millisecond or two more a frame).
 void giveBackLargeBlocks() { mallopt(M_MMAP_THRESHOLD, 128 * 1024); }
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    ~Window() {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-    platform::sdl::WindowMetrics metrics() const {
-        int pw = 0, ph = 0, w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        SDL_GetWindowSize(window, &w, &h);
-        return {{static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(pw), static_cast<float>(ph)}};
-    }
+struct SdlSession {
+    ~SdlSession() { SDL_Quit(); }
 };
 
 bool envSet(const char* name) {
@@ -239,12 +228,9 @@ int runWindow(const AppOptions& options) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL's first start connects to D-Bus, loading its library. With that
     // done the GL driver loads on a thread while the video starts.
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::string why = SDL_GetError();
-        SDL_Quit();
-        return refuse(noDisplay(why));
-    }
-    Window win;
+    SdlSession sdl;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) return refuse(noDisplay(SDL_GetError()));
+    platform::sdl::GameWindow win("Rescue Tales", kWindowWidth, kWindowHeight);
     GameRun run;
     // The art loads while SDL talks to the display server. Its thread starts
     // before the driver's warm-up: no thread starts while a library loads.
@@ -253,17 +239,15 @@ int runWindow(const AppOptions& options) {
     std::future<bool> art = std::async(std::launch::async, [&] { return run.art.load(assets, &artError, shippedFonts()); });
     std::optional<platform::sdl::DriverWarmup> driver;
     if (platform::sdl::DriverWarmup::wanted(SDL_GetHint(SDL_HINT_RENDER_DRIVER))) driver.emplace();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(noDisplay(SDL_GetError()));
+    using Gl = platform::sdl::GameWindow::Gl;
+    if (std::string why = win.open(driver ? Gl::ThroughEgl : Gl::AsSdlChooses); !why.empty()) return refuse(noDisplay(why));
     if (std::string why = invisibleDriver(); !why.empty()) return refuse(noDisplay(why));
-    win.window = SDL_CreateWindow("Rescue Tales", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!win.window) return refuse(noDisplay(SDL_GetError()));
 
     uint64_t seed = options.seed.value_or(freshSeed());
     if (int code = run.openDevices(options, seconds, true)) return code;
     // The game boots while OpenGL starts, which takes as long or longer.
     int pixelsW = 0, pixelsH = 0;
-    SDL_GetWindowSizeInPixels(win.window, &pixelsW, &pixelsH);
+    SDL_GetWindowSizeInPixels(win.window(), &pixelsW, &pixelsH);
     int booted = kCannotRun;
     std::thread boot([&] {
         engine::Vec2 pixels{static_cast<float>(pixelsW), static_cast<float>(pixelsH)};
@@ -274,17 +258,16 @@ int runWindow(const AppOptions& options) {
                 run.art.painters->request(key, platform::sdl::PicturePainters::Priority::Now);
     });
     if (driver) driver->wait();
-    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    const bool drawing = win.createRenderer();
     boot.join();
-    if (!win.renderer) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
-    if (drawsInSoftware(win.renderer)) giveBackLargeBlocks();
+    if (!drawing) return refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+    if (drawsInSoftware(win.renderer())) giveBackLargeBlocks();
     if (booted != kDone) return booted;
     run.services->log().info("Random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) +
                              " plays with the same chances)");
 
     engine::Scene& scene = run.scene();
-    platform::sdl::Renderer renderer(win.renderer, run.art, platform::sdl::Renderer::Pictures::Smoothly);
+    platform::sdl::Renderer renderer(win.renderer(), run.art, platform::sdl::Renderer::Pictures::Smoothly);
     InputMapper input;
     bool paused = false;
     std::string title = titleFor(input);
@@ -313,7 +296,7 @@ int runWindow(const AppOptions& options) {
         if (!running) break;
         if (std::string wanted = titleFor(input); wanted != title) {
             title = wanted;
-            SDL_SetWindowTitle(win.window, title.c_str());
+            SDL_SetWindowTitle(win.window(), title.c_str());
         }
 
         double now = seconds();
@@ -334,7 +317,7 @@ int runWindow(const AppOptions& options) {
         for (const auto& pin : pinRing(input, scene)) rings.push_back(pin);
         if (renderer.paint(scene.drawList(), box, rings)) {
             timings().painted();
-            SDL_RenderPresent(win.renderer);
+            SDL_RenderPresent(win.renderer());
             timings().presented();
         }
         // What a screen still to show needs is painted while this one shows.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/sdl/driver_warmup.h"
+#include "support/cleared_pixel.h"
 #include "support/leak_checked.h"
 
 namespace {
@@ -42,14 +43,7 @@ public:
         if (window_) SDL_DestroyWindow(window_);
     }
     bool open() const { return renderer_ != nullptr; }
-    Uint32 cleared(Uint8 r, Uint8 g, Uint8 b) {
-        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
-        SDL_RenderClear(renderer_);
-        Uint32 pixel = 0;
-        SDL_Rect one{10, 10, 1, 1};
-        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        return pixel;
-    }
+    Uint32 cleared(Uint8 r, Uint8 g, Uint8 b) { return clearedPixel(renderer_, r, g, b); }
 
 private:
     SDL_Window* window_ = nullptr;
